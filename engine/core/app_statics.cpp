@@ -1,0 +1,25 @@
+// The process-wide statics live apart from CAppEngine's code, so that any library can log
+// through m_pResource without pulling in the frame loop.
+#include "engine/core/app_engine.h"
+
+IAppEngine* g_pApp = nullptr;
+
+namespace Vantor3D
+{
+
+int CDevice::m_nDevWidth = 0;
+int CDevice::m_nDevHeight = 0;
+float CDevice::m_fScaleForRetina = 1.0f;
+
+IResourceManager* CAppEngine::m_pResource = nullptr;
+IController* CAppEngine::m_pController = nullptr;
+IRenderEngine* CAppEngine::m_pRenderEngine = nullptr;
+int CAppEngine::m_nCurrWidth = 0;
+int CAppEngine::m_nCurrHeight = 0;
+bool CAppEngine::m_bPause = false;
+char CAppEngine::m_strVersion[32] = "Version";
+int CAppEngine::m_idSoundButton = 0;
+int CAppEngine::m_idSoundCheckbox = 0;
+int CAppEngine::m_idSoundSlider = 0;
+
+} // namespace Vantor3D
