@@ -3,6 +3,7 @@
 // and the process-wide statics through which every part reaches the host services, the
 // platform controller, the render engine and the drawable size.
 
+#include "engine/core/device.h"
 #include "engine/ui/touch.h"
 
 class IResourceManager;
@@ -48,14 +49,6 @@ namespace Vantor3D
 class CScene;
 class CWidget;
 class CWinUI;
-
-class CDevice
-{
-public:
-    static int m_nDevWidth;
-    static int m_nDevHeight;
-    static float m_fScaleForRetina;
-};
 
 class CAppEngine : public IAppEngine
 {

@@ -7,10 +7,6 @@ IAppEngine* g_pApp = nullptr;
 namespace Vantor3D
 {
 
-int CDevice::m_nDevWidth = 0;
-int CDevice::m_nDevHeight = 0;
-float CDevice::m_fScaleForRetina = 1.0f;
-
 IResourceManager* CAppEngine::m_pResource = nullptr;
 IController* CAppEngine::m_pController = nullptr;
 IRenderEngine* CAppEngine::m_pRenderEngine = nullptr;

@@ -1,0 +1,20 @@
+#pragma once
+// The platform controller: device services of the phone side (locale country, analytics
+// screen names, opening a web page), reached through the native bridge.
+
+#include <string>
+
+#include "engine/core/app_engine.h"
+
+class IController
+{
+public:
+    virtual void PostInitApp() {}
+    virtual std::string GetDeviceName() { return "device-name"; }
+    virtual std::string GetLocaleCountry() const { return "TW"; }
+    virtual int SetOrientation(DeviceOrientation orientation) { return 0; }
+    virtual void DoAlert(int kind, int value) {}
+    virtual void TaskHUD(void (*task)(), const char* title, const char* message) {}
+    // Deleted with a plain delete at engine teardown; the interface has no virtual destructor
+    // on the phone side, and the controllers here own nothing that needs one.
+};
