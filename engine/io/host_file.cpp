@@ -1,0 +1,80 @@
+#include "engine/io/host_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace Vantor3D
+{
+
+namespace
+{
+
+HostReadFileFn g_pfnHostRead = nullptr;
+
+} // namespace
+
+HostReadFileFn SetHostFileReader(HostReadFileFn reader)
+{
+    HostReadFileFn previous = g_pfnHostRead;
+    g_pfnHostRead = reader;
+    return previous;
+}
+
+bool HostReadFile(const char* path, std::vector<unsigned char>& out)
+{
+    out.clear();
+    if (!path || !*path)
+    {
+        return false;
+    }
+    if (g_pfnHostRead)
+    {
+        return g_pfnHostRead(path, out);
+    }
+    return DefaultReadFile(path, out);
+}
+
+bool DefaultReadFile(const char* path, std::vector<unsigned char>& out)
+{
+    out.clear();
+    if (!path || !*path)
+    {
+        return false;
+    }
+    // fopen succeeds on a directory under Linux; only a regular file has bytes to give.
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        return false;
+    }
+    FILE* file = fopen(path, "rb");
+    if (!file)
+    {
+        return false;
+    }
+    if (info.st_size > 0)
+    {
+        out.reserve(static_cast<size_t>(info.st_size));
+    }
+    unsigned char chunk[65536];
+    bool ok = true;
+    for (;;)
+    {
+        size_t got = fread(chunk, 1, sizeof(chunk), file);
+        out.insert(out.end(), chunk, chunk + got);
+        if (got < sizeof(chunk))
+        {
+            ok = !ferror(file);
+            break;
+        }
+    }
+    fclose(file);
+    if (!ok)
+    {
+        out.clear();
+    }
+    return ok;
+}
+
+} // namespace Vantor3D
