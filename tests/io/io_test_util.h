@@ -101,7 +101,7 @@ inline std::string ReadWhole(const std::string& path)
 // Runs a shell command in folder; true when it exits with 0.
 inline bool Run(const std::string& folder, const std::string& command)
 {
-    std::string line = "cd '" + folder + "' && " + command + " >/dev/null 2>&1";
+    std::string line = "cd '" + folder + "' && ( " + command + " ) >/dev/null 2>&1";
     return system(line.c_str()) == 0;
 }
 
@@ -112,6 +112,19 @@ inline std::string Pattern(size_t n, unsigned seed)
     for (size_t i = 0; i < n; ++i)
     {
         bytes[i] = static_cast<char>('a' + (i * 7 + seed) % 26);
+    }
+    return bytes;
+}
+
+// Bytes that do not compress, so that a cut gzip file is really cut.
+inline std::string Noise(size_t n, unsigned seed)
+{
+    std::string bytes(n, '\0');
+    unsigned state = seed * 2654435761u + 1u;
+    for (size_t i = 0; i < n; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<char>(state >> 24);
     }
     return bytes;
 }
