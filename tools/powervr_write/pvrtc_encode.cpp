@@ -42,6 +42,11 @@ uint32_t PackA(const int c[4], bool alpha)
            uint32_t(Quant(c[2], 3)) << 1;
 }
 
+int Clamp255(int v)
+{
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
 } // namespace
 
 bool PVRTCEncodeRGBA(const uint8_t* rgba, uint32_t width, uint32_t height, bool is2bpp, std::vector<uint8_t>& out)
@@ -112,10 +117,15 @@ bool PVRTCEncodeRGBA(const uint8_t* rgba, uint32_t width, uint32_t height, bool 
             }
             int a[4];
             int b[4];
+            // The halves' means sit inside the block's range; pushing them apart lets the
+            // modulation reach the extremes, which the upscaled endpoints otherwise soften.
             for (int c = 0; c < 4; ++c)
             {
-                a[c] = nLow ? low[c] / nLow : mean[c] / count;
-                b[c] = nHigh ? high[c] / nHigh : mean[c] / count;
+                const int m = mean[c] / count;
+                const int lo = nLow ? low[c] / nLow : m;
+                const int hi = nHigh ? high[c] / nHigh : m;
+                a[c] = Clamp255(m + (lo - m) * 5 / 4);
+                b[c] = Clamp255(m + (hi - m) * 5 / 4);
             }
             colourWord[size_t(by) * wordsX + bx] = PackB(b, alpha) << 16 | PackA(a, alpha);
         }
