@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs each PowerVR-format fuzzer for a short while from the seeds kept here, the files the
+# PowerVR tools wrote (when ../shared/fixtures/external is present) and the regression inputs
+# under tests/fixtures; fails when any of them finds a fault.
+# Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
+set -euo pipefail
+bin=$1
+src=$2
+seconds=${3:-20}
+work=$bin/brief
+external=$src/../shared/fixtures/external
+rm -rf "$work"
+mkdir -p "$work"/seeds/{pod,pvr,pvrtc}
+cp "$src"/fuzz/powervr/seeds/pod/* "$work/seeds/pod/"
+cp "$src"/fuzz/powervr/seeds/pvr/* "$work/seeds/pvr/"
+if [ -d "$external" ]; then
+    cp "$external"/*.pod "$work/seeds/pod/" 2>/dev/null || true
+    cp "$external"/*.pvr "$work/seeds/pvr/" 2>/dev/null || true
+fi
+# Decoder seeds: a size byte pair ahead of PVRTC words taken from a seed file's data.
+for f in "$work"/seeds/pvr/pvrtc*.pvr; do
+    { printf '\x04\x04'; tail -c +53 "$f"; } > "$work/seeds/pvrtc/$(basename "$f").bin"
+done
+status=0
+for target in pod pvr pvrtc; do
+    corpus=$work/corpus/$target
+    mkdir -p "$corpus"
+    seeds=("$work/seeds/$target")
+    if [ -d "$src/tests/fixtures/powervr/$target" ]; then
+        seeds+=("$src/tests/fixtures/powervr/$target")
+    fi
+    echo "== fuzz_$target for ${seconds}s"
+    if ! "$bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$work/" "$corpus" "${seeds[@]}" > "$work/$target.log" 2>&1; then
+        echo "fuzz_$target found a fault; see $work/$target.log" >&2
+        tail -30 "$work/$target.log" >&2
+        status=1
+    else
+        tail -1 "$work/$target.log"
+    fi
+done
+exit $status
