@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/io/directory.h"
@@ -240,4 +241,53 @@ TEST_F(DirectoryTest, TrimHelpers)
     EXPECT_FALSE(CDirectory::TrimPostfixDirSlash(folder, '/'));
     std::string empty;
     EXPECT_FALSE(CDirectory::TrimPostfixDirSlash(empty, '/'));
+}
+
+TEST(FileStream, LibraryScanAgreesWithTheEngineScannerOnWellFormedText)
+{
+    const char* texts[] = {"  -12abc", "0x1F", "017", "+42", "1.5e+2", "-.25", "2.5e-3", "+7", "3 4 5", "1 2 x"};
+    iotest::CScratchDir dir;
+    for (const char* text : texts)
+    {
+        std::string path = dir / "t.txt";
+        ASSERT_TRUE(iotest::WriteFile(path, text));
+        for (int op = 0; op < 4; ++op)
+        {
+            // The C library also reads hexadecimal floats; the engine's float rule does not.
+            if (op == 2 && strstr(text, "0x"))
+            {
+                continue;
+            }
+            CIOfile file;
+            ASSERT_TRUE(file.FileOpen(path.c_str(), "r"));
+            iotest::CTextStream memory(text);
+            Vantor3D::CIObasic* streams[] = {&file, &memory};
+            std::string results[2];
+            for (int s = 0; s < 2; ++s)
+            {
+                int i[3] = {};
+                float f[3] = {};
+                int r = 0;
+                switch (op)
+                {
+                case 0:
+                    r = streams[s]->FileScan_int(&i[0]);
+                    break;
+                case 1:
+                    r = streams[s]->FileScan_i(&i[0]);
+                    break;
+                case 2:
+                    r = streams[s]->FileScan_float(&f[0]);
+                    break;
+                default:
+                    r = streams[s]->FileScan_int3(&i[0], &i[1], &i[2]);
+                    break;
+                }
+                char line[128];
+                snprintf(line, sizeof(line), "%d %d %d %d %g", r, i[0], i[1], i[2], f[0]);
+                results[s] = line;
+            }
+            EXPECT_EQ(results[0], results[1]) << text << " op " << op;
+        }
+    }
 }

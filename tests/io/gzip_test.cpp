@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/io/gzip.h"
 #include "engine/io/stream.h"
@@ -154,4 +156,49 @@ TEST(Gzip, MissingAndDamagedFiles)
     ASSERT_TRUE(gz.FileOpen((dir / "empty").c_str(), "rb"));
     EXPECT_EQ(gz.FileSize(), 0);
     EXPECT_EQ(gz.FileGetC(), -1);
+}
+
+TEST(Gzip, CompressedScanMatchesTheMemoryScan)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+    {
+        text += "*KEY" + std::to_string(i % 7) + " 'id" + std::to_string(i % 10) + "' " + std::to_string(i * 3 - 500) +
+                " 0x" + std::to_string(i % 9) + "F " + std::to_string(i) + ".25e-1 \"a name " + std::to_string(i) +
+                "\" // note\n";
+    }
+    iotest::CScratchDir dir;
+    ASSERT_TRUE(iotest::WriteFile(dir / "scan.txt", text));
+    ASSERT_TRUE(iotest::Run(dir.Path(), "gzip scan.txt"));
+    CIOgz gz;
+    ASSERT_TRUE(gz.FileOpen((dir / "scan.txt.gz").c_str(), "rb"));
+    ASSERT_FALSE(gz.IsDirect());
+    iotest::CTextStream memory(text);
+    Vantor3D::CIObasic* streams[] = {&gz, &memory};
+    std::vector<std::string> seen[2];
+    for (int s = 0; s < 2; ++s)
+    {
+        Vantor3D::CIObasic& in = *streams[s];
+        char token[256];
+        char name[256];
+        while (in.FileScan_str(token) == 1)
+        {
+            int number = 0;
+            int flags = 0;
+            float real = 0;
+            unsigned id = in.ReadUID('\'');
+            int n = in.FileScan_int(&number);
+            int f = in.FileScan_i(&flags);
+            int r = in.FileScan_float(&real);
+            in.ReadName(name, '"');
+            char comment[256];
+            in.FileScan_str(comment);
+            in.CheckRemark(comment);
+            char line[320];
+            snprintf(line, sizeof(line), "%s %08x %d:%d %d:%d %d:%g %s", token, id, n, number, f, flags, r, real, name);
+            seen[s].push_back(line);
+        }
+    }
+    EXPECT_EQ(seen[0].size(), 400u);
+    EXPECT_EQ(seen[0], seen[1]);
 }
