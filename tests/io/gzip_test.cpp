@@ -194,7 +194,7 @@ TEST(Gzip, CompressedScanMatchesTheMemoryScan)
             char comment[256];
             in.FileScan_str(comment);
             in.CheckRemark(comment);
-            char line[320];
+            char line[640];
             snprintf(line, sizeof(line), "%s %08x %d:%d %d:%d %d:%g %s", token, id, n, number, f, flags, r, real, name);
             seen[s].push_back(line);
         }
