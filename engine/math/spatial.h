@@ -16,6 +16,14 @@ using Vectormath::Aos::Transform3;
 using Vectormath::Aos::Vector3;
 using Vectormath::Aos::Vector4;
 
+// A plain 3D point of three floats, for arrays handed to and from other libraries.
+struct Vert3
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
 // Columns from 16 (or 9) floats in column-major order.
 void SetMatrix4(Matrix4& out, const float* m);
 void SetMatrix3(Matrix3& out, const float* m);
