@@ -318,6 +318,12 @@ void CMvirtualMachine::Interpreter()
     {
         return;
     }
+    // Stepping by hand from the host: each step starts with the full budget.
+    if (m_nHostNesting == 0)
+    {
+        ClearFault();
+        m_nStepsLeft = m_nStepLimit < 0 ? LLONG_MAX : m_nStepLimit;
+    }
     Run<true>();
 }
 

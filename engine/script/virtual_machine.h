@@ -137,7 +137,7 @@ private:
 
     int m_nArrayLength[CStackBuffer::SIZE];
     long long m_nStepLimit = -1;
-    long long m_nStepsLeft = 0;
+    long long m_nStepsLeft = -1;
     int m_nHostNesting = 0;
     ENUM_SCRIPT_FAULT m_eFault = SCRIPT_FAULT_NONE;
     int m_nFaultIP = -1;

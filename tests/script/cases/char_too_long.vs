@@ -1,0 +1,1 @@
+int f() { return 'abcde'; } // expect error: error : wrong '____' token

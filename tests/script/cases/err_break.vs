@@ -1,0 +1,1 @@
+int f() { break; } // expect error: error 'break'

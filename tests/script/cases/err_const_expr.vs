@@ -1,0 +1,1 @@
+int f() { int x = 1 + 2; return x; } // expect error: error statement : declare variable

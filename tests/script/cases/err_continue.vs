@@ -1,0 +1,1 @@
+int f() { continue; } // expect error: error 'continue'

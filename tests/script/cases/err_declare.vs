@@ -1,0 +1,1 @@
+int 5; // expect error: error statement declare!

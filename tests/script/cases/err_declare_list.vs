@@ -1,0 +1,1 @@
+int x 5; // expect error: error statement : declare variable

@@ -1,0 +1,1 @@
+int f() { return ; } // expect error: error syntax : (factor) === 59, 1023 ===

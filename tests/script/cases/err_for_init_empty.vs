@@ -1,0 +1,1 @@
+int f() { int i; for (; i < 3; i = i + 1) { } return 0; } // expect error: error : simple statement

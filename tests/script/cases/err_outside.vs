@@ -1,0 +1,1 @@
+return 1; // expect error: error syntax : no such statement outside function

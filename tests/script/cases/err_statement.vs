@@ -1,0 +1,1 @@
+int f() { ; } // expect error: syntax error at (Statement)

@@ -1,0 +1,1 @@
+string s = 5; // expect error: error statement : declare string

@@ -1,0 +1,1 @@
+string s = "a" int x; // expect error: error statement : declare string

@@ -1,0 +1,3 @@
+int f() { return 1; }
+int g() { /* never closed
+// expect error: error syntax : missing '}'

@@ -1,0 +1,1 @@
+int f() { return y; } // expect error: error : undefine identifier 'y'

@@ -1,0 +1,1 @@
+extern int value; // expect error: error : incorrect external-function API

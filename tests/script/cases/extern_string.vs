@@ -1,0 +1,1 @@
+extern string name(); // expect error: error : only for external 'int' or 'float' function API

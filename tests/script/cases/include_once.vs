@@ -1,0 +1,5 @@
+#include "lib/once.vs"
+#include "lib/once.vs"
+# include "lib/once.vs"
+int main() { return from_once() + shared; }
+// call: main() expect: 9

@@ -1,0 +1,2 @@
+// A helper for the include cases.
+int f04() { return 4; }

@@ -1,0 +1,2 @@
+// A helper for the include cases.
+int f05() { return 5; }

@@ -1,0 +1,1 @@
+int from_b() { return 40; }
