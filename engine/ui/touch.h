@@ -57,7 +57,13 @@ public:
     int m_indexRoute = 0;
     bool m_bRouteFull = false;
 
+    // Ring capacity read at construction; every touch made later uses the new value.
     static int m_numPoint;
+
+private:
+    // The capacity this touch's ring was made with, so a later change of m_numPoint cannot
+    // make it index past its own ring.
+    int m_nCapacity = 0;
 };
 
 } // namespace Vantor3D

@@ -1,0 +1,34 @@
+#include "engine/core/host_services.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/app_engine.h"
+#include "engine/core/resource_manager.h"
+
+namespace Vantor3D
+{
+
+double HostNow()
+{
+    IResourceManager* res = CAppEngine::m_pResource;
+    return res ? res->GetCurrentTime() : 0.0;
+}
+
+void HostLog(const char* format, ...)
+{
+    IResourceManager* res = CAppEngine::m_pResource;
+    if (!res)
+    {
+        return;
+    }
+    // Formatted here so the host sees one finished line; the host's own bound is 259 characters.
+    char line[260];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    res->Log("%s", line);
+}
+
+} // namespace Vantor3D

@@ -1,0 +1,14 @@
+#pragma once
+// The two host services the engine needs even where it runs without a host (tests, tools):
+// the clock and the log. They are the one place that checks for a missing services object.
+
+namespace Vantor3D
+{
+
+// The host clock in seconds, or 0 when no host services are installed.
+double HostNow();
+
+// One diagnostic line through the host services; dropped when none are installed.
+void HostLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace Vantor3D
