@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <string>
 
 namespace Vantor3D
 {
@@ -11,6 +12,27 @@ namespace
 {
 
 HostReadFileFn g_pfnHostRead = nullptr;
+std::string g_strRoot;
+
+bool ReadBelowRoot(const char* path, std::vector<unsigned char>& out)
+{
+    if (!path || !*path)
+    {
+        out.clear();
+        return false;
+    }
+    if (path[0] == '/' || g_strRoot.empty())
+    {
+        return DefaultReadFile(path, out);
+    }
+    std::string full = g_strRoot;
+    if (full.back() != '/')
+    {
+        full += '/';
+    }
+    full += path;
+    return DefaultReadFile(full.c_str(), out);
+}
 
 } // namespace
 
@@ -19,6 +41,12 @@ HostReadFileFn SetHostFileReader(HostReadFileFn reader)
     HostReadFileFn previous = g_pfnHostRead;
     g_pfnHostRead = reader;
     return previous;
+}
+
+HostReadFileFn SetHostFileRoot(const char* root)
+{
+    g_strRoot = root ? root : "";
+    return SetHostFileReader(g_strRoot.empty() ? nullptr : ReadBelowRoot);
 }
 
 bool HostReadFile(const char* path, std::vector<unsigned char>& out)

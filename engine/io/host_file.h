@@ -3,6 +3,7 @@
 // framework; instead the host glue installs its reader here at start-up. Until then (tests,
 // tools) a plain stdio reader relative to the current working directory answers.
 
+#include <string>
 #include <vector>
 
 namespace Vantor3D
@@ -21,5 +22,10 @@ bool HostReadFile(const char* path, std::vector<unsigned char>& out);
 
 // The stdio reader: only regular files are read.
 bool DefaultReadFile(const char* path, std::vector<unsigned char>& out);
+
+// Installs the stdio reader with relative paths taken below root (absolute paths stay as they
+// are), for programs and tests that have a resource root but no host. A null or empty root
+// restores the plain stdio default. Returns the previous reader.
+HostReadFileFn SetHostFileRoot(const char* root);
 
 } // namespace Vantor3D

@@ -231,3 +231,22 @@ TEST(MemoryStream, LoadFileResolvesAgainstTheCurrentDirectory)
     EXPECT_EQ(stream.LoadFile(nullptr), 0u);
     Vantor3D::CDirectory::m_strPathCurrent = saved;
 }
+
+TEST(MemoryStream, ReaderBelowAResourceRoot)
+{
+    iotest::CScratchDir dir;
+    ASSERT_EQ(system(("mkdir -p '" + (dir / "shader") + "'").c_str()), 0);
+    ASSERT_TRUE(iotest::WriteFile(dir / "shader/simple.es2.vert", "void main() {}"));
+    Vantor3D::HostReadFileFn previous = Vantor3D::SetHostFileRoot(dir.Path().c_str());
+    CIOmemory stream(0);
+    EXPECT_TRUE(stream.FileOpen("./shader/simple.es2.vert", "rb"));
+    EXPECT_EQ(iotest::Str(stream), "void main() {}");
+    EXPECT_TRUE(stream.FileOpen((dir / "shader/simple.es2.vert").c_str(), "rb")) << "absolute paths stay";
+    EXPECT_FALSE(stream.FileOpen("shader/none.frag", "rb"));
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(Vantor3D::HostReadFile(nullptr, bytes));
+    EXPECT_FALSE(Vantor3D::HostReadFile("", bytes));
+    Vantor3D::SetHostFileRoot(nullptr);
+    EXPECT_FALSE(stream.FileOpen("shader/simple.es2.vert", "rb")) << "the build folder has no such file";
+    Vantor3D::SetHostFileReader(previous);
+}
