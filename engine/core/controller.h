@@ -15,6 +15,7 @@ public:
     virtual int SetOrientation(DeviceOrientation orientation) { return 0; }
     virtual void DoAlert(int kind, int value) {}
     virtual void TaskHUD(void (*task)(), const char* title, const char* message) {}
-    // Deleted with a plain delete at engine teardown; the interface has no virtual destructor
-    // on the phone side, and the controllers here own nothing that needs one.
+    // Last in the slot order. The engine's teardown deletes the controller through this
+    // interface, so a derived controller must be destroyed as what it is.
+    virtual ~IController() = default;
 };

@@ -1,0 +1,6 @@
+#include "app/host/dice_controller.h"
+
+IController* CreateDiceController()
+{
+    return new CDiceController();
+}

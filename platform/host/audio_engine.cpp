@@ -1,0 +1,307 @@
+#include "platform/host/audio_engine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/app_engine.h"
+#include "engine/core/resource_manager.h"
+
+namespace Host
+{
+
+namespace
+{
+
+// The audio engine may be used before the host services exist (tools, tests), so its lines
+// are dropped until there is somewhere to send them.
+void AudioLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void AudioLog(const char* format, ...)
+{
+    IResourceManager* resource = Vantor3D::CAppEngine::m_pResource;
+    if (!resource)
+    {
+        return;
+    }
+    char line[260];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    resource->Log("%s", line);
+}
+
+float Clamp01(float value)
+{
+    // NaN compares false both ways and would reach the mixer as garbage.
+    if (!(value > 0.0f))
+    {
+        return 0.0f;
+    }
+    return value < 1.0f ? value : 1.0f;
+}
+
+} // namespace
+
+AudioEngine* AudioEngine::m_pInstance = nullptr;
+std::string AudioEngine::m_strResourceRoot = ".";
+
+AudioEngine* AudioEngine::GetInstance()
+{
+    if (!m_pInstance)
+    {
+        m_pInstance = new AudioEngine();
+    }
+    return m_pInstance;
+}
+
+void AudioEngine::End()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+void AudioEngine::SetResourceRoot(const std::string& root)
+{
+    m_strResourceRoot = root.empty() ? std::string(".") : root;
+}
+
+const std::string& AudioEngine::GetResourceRoot()
+{
+    return m_strResourceRoot;
+}
+
+AudioEngine::AudioEngine()
+{
+    m_bDevice = OpenDevice();
+    if (m_bDevice)
+    {
+        int channels = Mix_AllocateChannels(NUM_CHANNELS);
+        m_vChannelId.assign(channels, 0);
+        m_vChannelGain.assign(channels, 1.0f);
+    }
+}
+
+AudioEngine::~AudioEngine()
+{
+    if (m_bDevice)
+    {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    // Channels are halted first: a chunk must not be freed while the mixer still reads it.
+    for (auto& entry : m_mapChunk)
+    {
+        if (entry.second)
+        {
+            Mix_FreeChunk(entry.second);
+        }
+    }
+    m_mapChunk.clear();
+    if (m_bDevice)
+    {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (m_bForcedDummy)
+    {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+}
+
+bool AudioEngine::OpenDevice()
+{
+    auto tryOpen = [this]() -> bool
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        {
+            return false;
+        }
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+        {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        const char* driver = SDL_GetCurrentAudioDriver();
+        m_strDriver = driver ? driver : "";
+        return true;
+    };
+    if (tryOpen())
+    {
+        AudioLog("audio: driver %s", m_strDriver.c_str());
+        return true;
+    }
+    std::string reason = SDL_GetError();
+    // A server or a CI machine has no sound card: the dummy driver consumes the mix in real time,
+    // so plays still start, last as long as their sound and end.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    m_bForcedDummy = true;
+    if (tryOpen())
+    {
+        AudioLog("audio: no sound device (%s); effects play silently", reason.c_str());
+        return true;
+    }
+    AudioLog("audio: no sound output at all (%s); effects are not played", SDL_GetError());
+    return false;
+}
+
+Mix_Chunk* AudioEngine::LoadChunk(const char* path)
+{
+    std::string name = path;
+    if (name.compare(0, 2, "./") == 0)
+    {
+        name.erase(0, 2);
+    }
+    std::string full = name;
+    if (name.empty() || name[0] != '/')
+    {
+        full = m_strResourceRoot + "/" + name;
+    }
+    auto found = m_mapChunk.find(full);
+    if (found != m_mapChunk.end())
+    {
+        return found->second;
+    }
+    // Mix_LoadWAV reads every format the mixer was built with (WAV and OGG among them).
+    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    if (!chunk)
+    {
+        AudioLog("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
+    }
+    m_mapChunk[full] = chunk;
+    return chunk;
+}
+
+int AudioEngine::FindChannel(int id) const
+{
+    if (id <= 0)
+    {
+        return -1;
+    }
+    for (size_t channel = 0; channel < m_vChannelId.size(); ++channel)
+    {
+        if (m_vChannelId[channel] == id)
+        {
+            return static_cast<int>(channel);
+        }
+    }
+    return -1;
+}
+
+void AudioEngine::ApplyVolume(int channel)
+{
+    float level = m_fEffectsVolume * m_vChannelGain[channel] * MIX_MAX_VOLUME;
+    Mix_Volume(channel, static_cast<int>(std::lround(level)));
+}
+
+int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan, float gain)
+{
+    if (!m_bDevice || !path || !*path)
+    {
+        return 0;
+    }
+    Mix_Chunk* chunk = LoadChunk(path);
+    if (!chunk)
+    {
+        return 0;
+    }
+    // The chosen channel must be silent before the play starts, or its first samples would go
+    // out at the previous occupant's volume.
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0 || channel >= static_cast<int>(m_vChannelId.size()))
+    {
+        AudioLog("audio: every channel is busy, %s not played", path);
+        return 0;
+    }
+    m_vChannelGain[channel] = Clamp01(gain);
+    ApplyVolume(channel);
+    float side = std::isfinite(pan) ? std::fmax(-1.0f, std::fmin(1.0f, pan)) : 0.0f;
+    Uint8 left = static_cast<Uint8>(std::lround(255.0f * (side > 0.0f ? 1.0f - side : 1.0f)));
+    Uint8 right = static_cast<Uint8>(std::lround(255.0f * (side < 0.0f ? 1.0f + side : 1.0f)));
+    Mix_SetPanning(channel, left, right);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+    {
+        AudioLog("audio: cannot play %s (%s)", path, Mix_GetError());
+        return 0;
+    }
+    int id = m_idNext;
+    // Ids wrap long before they could collide with a play that is still sounding.
+    m_idNext = m_idNext == 0x7FFFFFFF ? 1 : m_idNext + 1;
+    m_vChannelId[channel] = id;
+    return id;
+}
+
+void AudioEngine::PauseEffect(int id)
+{
+    int channel = FindChannel(id);
+    if (channel >= 0)
+    {
+        Mix_Pause(channel);
+    }
+}
+
+void AudioEngine::ResumeEffect(int id)
+{
+    int channel = FindChannel(id);
+    if (channel >= 0)
+    {
+        Mix_Resume(channel);
+    }
+}
+
+void AudioEngine::StopEffect(int id)
+{
+    int channel = FindChannel(id);
+    if (channel >= 0)
+    {
+        Mix_HaltChannel(channel);
+        m_vChannelId[channel] = 0;
+    }
+}
+
+void AudioEngine::StopAllEffects()
+{
+    if (!m_bDevice)
+    {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    for (int& id : m_vChannelId)
+    {
+        id = 0;
+    }
+}
+
+void AudioEngine::SetEffectsVolume(float volume)
+{
+    m_fEffectsVolume = Clamp01(volume);
+    for (size_t channel = 0; channel < m_vChannelId.size(); ++channel)
+    {
+        ApplyVolume(static_cast<int>(channel));
+    }
+}
+
+void AudioEngine::StopBackgroundMusic(bool releaseData)
+{
+    if (!m_bDevice)
+    {
+        return;
+    }
+    // This host never loads music of its own, so there is no data to release either way.
+    Mix_HaltMusic();
+}
+
+bool AudioEngine::IsEffectPlaying(int id) const
+{
+    int channel = FindChannel(id);
+    if (channel < 0)
+    {
+        return false;
+    }
+    return Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+}
+
+} // namespace Host

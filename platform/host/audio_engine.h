@@ -1,0 +1,84 @@
+#pragma once
+// The host's simple audio engine: short sound effects played by path, each play named by an id,
+// with one effects volume for all of them. Built on SDL2_mixer. Sound files (WAV, OGG) are read
+// relative to the resource root. With no sound device the engine falls back to SDL's dummy
+// driver (or, failing that, to no output at all) so that callers never have to care.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace Host
+{
+
+class AudioEngine
+{
+public:
+    // The single instance; the audio device is opened on the first call.
+    static AudioEngine* GetInstance();
+    // Closes the device and frees every loaded sound; the next GetInstance opens it again.
+    static void End();
+
+    // Folder that relative sound paths are read from; "." (the working folder) until set.
+    static void SetResourceRoot(const std::string& root);
+    static const std::string& GetResourceRoot();
+
+    // Plays a sound file once or looped. pan runs from -1 (left) to 1 (right), gain from 0 to 1.
+    // Returns the id of this play, or 0 when nothing could be played (unreadable file, every
+    // channel busy, no output at all). Pitch other than 1 is not supported by the mixer and is
+    // ignored.
+    int PlayEffect(const char* path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
+    void PauseEffect(int id);
+    void ResumeEffect(int id);
+    void StopEffect(int id);
+    void StopAllEffects();
+    // 0..1 (clamped); applies to every effect, those already playing included.
+    void SetEffectsVolume(float volume);
+    float GetEffectsVolume() const { return m_fEffectsVolume; }
+    // Halts the background music; the loaded music is kept unless releaseData.
+    void StopBackgroundMusic(bool releaseData = false);
+    // True while the play with this id is still sounding (a paused play is not).
+    bool IsEffectPlaying(int id) const;
+
+    // Whether a device (real or SDL's dummy or disk driver) is open.
+    bool HasDevice() const { return m_bDevice; }
+    // The SDL driver in use, or "" when there is no output.
+    const std::string& GetDriverName() const { return m_strDriver; }
+
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+private:
+    enum
+    {
+        NUM_CHANNELS = 32,
+    };
+
+    AudioEngine();
+    ~AudioEngine();
+
+    bool OpenDevice();
+    Mix_Chunk* LoadChunk(const char* path);
+    int FindChannel(int id) const;
+    void ApplyVolume(int channel);
+
+    bool m_bDevice = false;
+    // The dummy driver was forced because no device opened; undone when the engine ends.
+    bool m_bForcedDummy = false;
+    std::string m_strDriver;
+    float m_fEffectsVolume = 1.0f;
+    int m_idNext = 1;
+    // Per channel: the id of the play it holds (0 for none) and that play's own gain.
+    std::vector<int> m_vChannelId;
+    std::vector<float> m_vChannelGain;
+    // Loaded sounds by resolved path; a failed load is remembered as null so it is reported once.
+    std::unordered_map<std::string, Mix_Chunk*> m_mapChunk;
+
+    static AudioEngine* m_pInstance;
+    static std::string m_strResourceRoot;
+};
+
+} // namespace Host
