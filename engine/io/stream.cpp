@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/io/scan_rules.h"
+
 namespace Vantor3D
 {
 
@@ -12,26 +14,18 @@ char CIObasic::m_strNumber[CIObasic::TOKEN_SIZE];
 namespace
 {
 
-// The six ASCII whitespace bytes; no byte of 0x80 or above is whitespace, whatever the locale.
-inline bool IsSpace(int c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+using ScanRules::IsDigit;
+using ScanRules::IsSpace;
 
-inline bool IsDigit(int c)
+// Any stream, through its virtual byte operations.
+struct SStreamSource
 {
-    return c >= '0' && c <= '9';
-}
+    CIObasic& m_stream;
 
-inline bool IsOctal(int c)
-{
-    return c >= '0' && c <= '7';
-}
-
-inline bool IsHex(int c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+    int Get() { return m_stream.FileGetC(); }
+    void Unget(int c) { m_stream.FileUngetC(c); }
+    bool AtEnd() { return m_stream.FileEOF(); }
+};
 
 } // namespace
 
@@ -53,19 +47,8 @@ int CIObasic::FileUngetC(int c)
 
 bool CIObasic::NextNonSpace()
 {
-    for (;;)
-    {
-        int c = FileGetC();
-        if (c < 0)
-        {
-            return false;
-        }
-        if (!IsSpace(c))
-        {
-            FileUngetC(c);
-            return !FileEOF();
-        }
-    }
+    SStreamSource in{*this};
+    return ScanRules::NextNonSpace(in);
 }
 
 int CIObasic::SkipString()
@@ -138,207 +121,20 @@ int CIObasic::FileScan_str(char* out)
 
 int CIObasic::FileScan_str(char* out, int size)
 {
-    if (!NextNonSpace())
-    {
-        return -1;
-    }
-    int length = 0;
-    for (;;)
-    {
-        int c = FileGetC();
-        if (c < 0)
-        {
-            break;
-        }
-        if (IsSpace(c))
-        {
-            FileUngetC(c);
-            break;
-        }
-        // The rest of an over-long token is consumed so that it does not become the next one.
-        if (out && length < size - 1)
-        {
-            out[length++] = static_cast<char>(c);
-        }
-    }
-    if (out && size > 0)
-    {
-        out[length] = '\0';
-    }
-    return 1;
-}
-
-void CIObasic::PutNumber(int& length, int c)
-{
-    if (length < TOKEN_SIZE - 1)
-    {
-        m_strNumber[length++] = static_cast<char>(c);
-    }
-}
-
-int CIObasic::GatherDecimal()
-{
-    int count = 0;
-    int length = 0;
-    int c = FileGetC();
-    if (c == '+' || c == '-')
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-    }
-    while (IsDigit(c))
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-    }
-    if (c >= 0)
-    {
-        FileUngetC(c);
-    }
-    m_strNumber[length] = '\0';
-    return count;
-}
-
-int CIObasic::GatherCStyle()
-{
-    int count = 0;
-    int length = 0;
-    int c = FileGetC();
-    if (c == '+' || c == '-')
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-    }
-    bool (*digit)(int) = IsDigit;
-    if (c == '0')
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-        if (c == 'x' || c == 'X')
-        {
-            PutNumber(length, c);
-            ++count;
-            c = FileGetC();
-            digit = IsHex;
-        }
-        else
-        {
-            digit = IsOctal;
-        }
-    }
-    while (digit(c))
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-    }
-    if (c >= 0)
-    {
-        FileUngetC(c);
-    }
-    m_strNumber[length] = '\0';
-    return count;
-}
-
-int CIObasic::GatherFloat()
-{
-    int count = 0;
-    int length = 0;
-    int digits = 0;
-    int c = FileGetC();
-    if (c == '+' || c == '-')
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-    }
-    while (IsDigit(c))
-    {
-        PutNumber(length, c);
-        ++count;
-        ++digits;
-        c = FileGetC();
-    }
-    if (c == '.')
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-        while (IsDigit(c))
-        {
-            PutNumber(length, c);
-            ++count;
-            ++digits;
-            c = FileGetC();
-        }
-    }
-    // An exponent belongs to a number only when a digit came before it.
-    if (digits > 0 && (c == 'e' || c == 'E'))
-    {
-        PutNumber(length, c);
-        ++count;
-        c = FileGetC();
-        if (c == '+' || c == '-')
-        {
-            PutNumber(length, c);
-            ++count;
-            c = FileGetC();
-        }
-        while (IsDigit(c))
-        {
-            PutNumber(length, c);
-            ++count;
-            c = FileGetC();
-        }
-    }
-    if (c >= 0)
-    {
-        FileUngetC(c);
-    }
-    m_strNumber[length] = '\0';
-    return count;
+    SStreamSource in{*this};
+    return ScanRules::Token(in, out, size);
 }
 
 int CIObasic::FileScan_i(int* out)
 {
-    if (!NextNonSpace())
-    {
-        return -1;
-    }
-    if (GatherCStyle() == 0)
-    {
-        return 0;
-    }
-    int value = 0;
-    int result = sscanf(m_strNumber, "%i", &value);
-    if (result == 1 && out)
-    {
-        *out = value;
-    }
-    return result < 0 ? 0 : result;
+    SStreamSource in{*this};
+    return ScanRules::Number(in, out, m_strNumber, TOKEN_SIZE, ScanRules::GatherCStyle<SStreamSource>, ScanRules::ConvertCStyle);
 }
 
 int CIObasic::FileScan_int(int* out)
 {
-    if (!NextNonSpace())
-    {
-        return -1;
-    }
-    if (GatherDecimal() == 0)
-    {
-        return 0;
-    }
-    int value = 0;
-    int result = sscanf(m_strNumber, "%d", &value);
-    if (result == 1 && out)
-    {
-        *out = value;
-    }
-    return result < 0 ? 0 : result;
+    SStreamSource in{*this};
+    return ScanRules::Number(in, out, m_strNumber, TOKEN_SIZE, ScanRules::GatherDecimal<SStreamSource>, ScanRules::ConvertDecimal);
 }
 
 int CIObasic::FileScan_int2(int* a, int* b)
@@ -363,21 +159,8 @@ int CIObasic::FileScan_int3(int* a, int* b, int* c)
 
 int CIObasic::FileScan_float(float* out)
 {
-    if (!NextNonSpace())
-    {
-        return -1;
-    }
-    if (GatherFloat() == 0)
-    {
-        return 0;
-    }
-    float value = 0.0f;
-    int result = sscanf(m_strNumber, "%f", &value);
-    if (result == 1 && out)
-    {
-        *out = value;
-    }
-    return result < 0 ? 0 : result;
+    SStreamSource in{*this};
+    return ScanRules::Number(in, out, m_strNumber, TOKEN_SIZE, ScanRules::GatherFloat<SStreamSource>, ScanRules::ConvertFloat);
 }
 
 int CIObasic::FileScan_float2(float* a, float* b)

@@ -115,15 +115,6 @@ public:
     // The shared numeric buffer: every number is copied here before it is converted, so the
     // scanner is not re-entrant.
     static char m_strNumber[TOKEN_SIZE];
-
-protected:
-    // Consumes the numeric run the next bytes form and copies it (cut at 255) into
-    // m_strNumber; the length of the run.
-    int GatherDecimal();
-    int GatherCStyle();
-    int GatherFloat();
-    // Appends one byte to the numeric buffer while there is room.
-    static void PutNumber(int& length, int c);
 };
 
 class CIOfile : public CIObasic
@@ -201,8 +192,15 @@ public:
     int FileGetC() override;
     int FileUngetC(int c) override;
     char* FileGetS(char* buf, int size) override;
+    // The scanner's rules, run straight over the buffer.
+    int FileScan_str(char* out) override;
+    int FileScan_i(int* out) override;
+    int FileScan_int(int* out) override;
+    int FileScan_float(float* out) override;
     long FileSize() override;
     bool IsValid() const override;
+
+    using CIObasic::FileScan_str;
 
     // Fills this stream with size bytes (0: source.FileSize()) from the source's current
     // position, after reserve bytes at the front. The source's read result.

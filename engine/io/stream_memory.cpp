@@ -6,10 +6,28 @@
 #include "engine/io/directory.h"
 #include "engine/io/host_file.h"
 #include "engine/io/package.h"
+#include "engine/io/scan_rules.h"
 #include "engine/io/stream.h"
 
 namespace Vantor3D
 {
+
+namespace
+{
+
+// The buffer itself as a byte source: the same rules as any stream without a call per byte.
+struct SBufferSource
+{
+    const unsigned char* m_pData;
+    int m_nLength;
+    int& m_nPosition;
+
+    int Get() { return m_nPosition < m_nLength ? m_pData[m_nPosition++] : -1; }
+    void Unget(int c) { --m_nPosition; }
+    bool AtEnd() { return m_nPosition >= m_nLength; }
+};
+
+} // namespace
 
 CIOmemory::CIOmemory(int size)
 {
@@ -184,6 +202,30 @@ char* CIOmemory::FileGetS(char* buf, int size)
     }
     buf[copied] = '\0';
     return buf;
+}
+
+int CIOmemory::FileScan_str(char* out)
+{
+    SBufferSource in{m_pData, m_nLength, m_nPosition};
+    return ScanRules::Token(in, out, TOKEN_SIZE);
+}
+
+int CIOmemory::FileScan_i(int* out)
+{
+    SBufferSource in{m_pData, m_nLength, m_nPosition};
+    return ScanRules::Number(in, out, m_strNumber, TOKEN_SIZE, ScanRules::GatherCStyle<SBufferSource>, ScanRules::ConvertCStyle);
+}
+
+int CIOmemory::FileScan_int(int* out)
+{
+    SBufferSource in{m_pData, m_nLength, m_nPosition};
+    return ScanRules::Number(in, out, m_strNumber, TOKEN_SIZE, ScanRules::GatherDecimal<SBufferSource>, ScanRules::ConvertDecimal);
+}
+
+int CIOmemory::FileScan_float(float* out)
+{
+    SBufferSource in{m_pData, m_nLength, m_nPosition};
+    return ScanRules::Number(in, out, m_strNumber, TOKEN_SIZE, ScanRules::GatherFloat<SBufferSource>, ScanRules::ConvertFloat);
 }
 
 long CIOmemory::FileSize()

@@ -535,3 +535,63 @@ TEST(Scanner, LayoutLikeTextScansAsTheLoadersExpectIt)
     EXPECT_STREQ(token, "}");
     EXPECT_EQ(in.FileScan_str(token), -1);
 }
+
+TEST(Scanner, ConversionsAgreeWithTheCLibraryFormats)
+{
+    // Numeric tokens as the scanner gathers them, each converted the way "%d", "%i" and "%f"
+    // would convert that same token.
+    const char* tokens[] = {"0", "-0", "+12", "2147483647", "2147483648", "-2147483649", "99999999999",
+                            "0x", "-0x", "0xFFFFFFFF", "0xff00ff00", "0x7fffffffff", "017", "0777777777777",
+                            "1e", "1e+", ".5", "-3.", "2.5e-3", "1e39", "-1e-50", "123456789.125"};
+    for (const char* token : tokens)
+    {
+        int expectedInt = 0;
+        int expectedC = 0;
+        float expectedFloat = 0;
+        int rd = sscanf(token, "%d", &expectedInt);
+        int ri = sscanf(token, "%i", &expectedC);
+        int rf = sscanf(token, "%f", &expectedFloat);
+        {
+            CTextStream in(token);
+            int value = 0;
+            int before = in.FileScan_int(&value);
+            if (in.FileEOF())
+            {
+                EXPECT_EQ(before, rd) << token;
+                EXPECT_EQ(value, rd == 1 ? expectedInt : 0) << token;
+            }
+        }
+        {
+            CTextStream in(token);
+            int value = 0;
+            int result = in.FileScan_i(&value);
+            if (in.FileEOF())
+            {
+                EXPECT_EQ(result, ri) << token;
+                EXPECT_EQ(value, ri == 1 ? expectedC : 0) << token;
+            }
+        }
+        {
+            CTextStream in(token);
+            float value = 0;
+            int result = in.FileScan_float(&value);
+            if (in.FileEOF())
+            {
+                EXPECT_EQ(result, rf) << token;
+                EXPECT_EQ(value, rf == 1 ? expectedFloat : 0.0f) << token;
+            }
+        }
+    }
+}
+
+TEST(Scanner, HexFlagsKeepTheirBitPattern)
+{
+    CTextStream in("0xFFFFFFFF 0xFF00FF00 99999999999");
+    int value = 0;
+    ASSERT_EQ(in.FileScan_i(&value), 1);
+    EXPECT_EQ(static_cast<unsigned>(value), 0xFFFFFFFFu);
+    ASSERT_EQ(in.FileScan_i(&value), 1);
+    EXPECT_EQ(static_cast<unsigned>(value), 0xFF00FF00u);
+    ASSERT_EQ(in.FileScan_int(&value), 1);
+    EXPECT_EQ(value, static_cast<int>(99999999999LL & 0xFFFFFFFF));
+}
