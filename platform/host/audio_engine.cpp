@@ -127,6 +127,12 @@ bool AudioEngine::OpenDevice()
         }
         const char* driver = SDL_GetCurrentAudioDriver();
         m_strDriver = driver ? driver : "";
+        // The mixer marks a paused channel with the tick count of the pause, so a pause in the
+        // first millisecond after SDL started would not take.
+        while (SDL_GetTicks() == 0)
+        {
+            SDL_Delay(1);
+        }
         return true;
     };
     if (tryOpen())
