@@ -1,0 +1,261 @@
+#include "engine/graphics/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/app_engine.h"
+#include "engine/core/resource_manager.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/texture.h"
+
+namespace Vantor3D
+{
+
+bool CProgram::m_bExitOnBuildError = true;
+
+namespace
+{
+
+struct SAttribName
+{
+    GLuint location;
+    const char* name;
+};
+
+const SAttribName kAttribNames[] = {
+    {CProgram::ATTRIB_VERTEX, "inVertex"},
+    {CProgram::ATTRIB_COLOR, "inColor"},
+    {CProgram::ATTRIB_NORMAL, "inNormal"},
+    {CProgram::ATTRIB_TEXCOORD, "inTexCoord"},
+    {CProgram::ATTRIB_BONE_INDEX, "inBoneIndex"},
+    {CProgram::ATTRIB_BONE_WEIGHT, "inBoneWeight"},
+};
+
+void SendMatrix(GLint location, const Matrix4& m)
+{
+    if (location < 0)
+    {
+        return;
+    }
+    float f[16];
+    CopyMatrixFloats(m, f);
+    glUniformMatrix4fv(location, 1, GL_FALSE, f);
+}
+
+} // namespace
+
+CProgram::~CProgram()
+{
+    DeInitGLSL();
+}
+
+void CProgram::ReportBuildError(const char* what, const char* log)
+{
+    printf("%s: %s\n", what, log);
+    fflush(stdout);
+    if (CAppEngine::m_pResource)
+    {
+        CAppEngine::m_pResource->Log("%s: %s", what, log);
+    }
+    if (m_bExitOnBuildError)
+    {
+        exit(1);
+    }
+}
+
+GLuint CProgram::BuildShader(const char* source, GLenum type)
+{
+    GLuint shader = glCreateShader(type);
+    if (shader == 0)
+    {
+        ReportBuildError("glCreateShader", "no shader object");
+        return 0;
+    }
+    const char* text = source ? source : "";
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+    {
+        char log[INFO_LOG_SIZE] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        glDeleteShader(shader);
+        ReportBuildError(type == GL_VERTEX_SHADER ? "vertex shader" : "fragment shader", log);
+        return 0;
+    }
+    return shader;
+}
+
+bool CProgram::BuildProgram(const char* vertexSource, const char* fragmentSource)
+{
+    m_idVertexShader = BuildShader(vertexSource, GL_VERTEX_SHADER);
+    m_idFragmentShader = BuildShader(fragmentSource, GL_FRAGMENT_SHADER);
+    if (m_idVertexShader == 0 || m_idFragmentShader == 0)
+    {
+        DeInitGLSL();
+        return false;
+    }
+    m_idProgram = glCreateProgram();
+    glAttachShader(m_idProgram, m_idVertexShader);
+    glAttachShader(m_idProgram, m_idFragmentShader);
+    for (const SAttribName& attrib : kAttribNames)
+    {
+        glBindAttribLocation(m_idProgram, attrib.location, attrib.name);
+    }
+    glLinkProgram(m_idProgram);
+    GLint linked = 0;
+    glGetProgramiv(m_idProgram, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        char log[INFO_LOG_SIZE] = {};
+        glGetProgramInfoLog(m_idProgram, sizeof(log), nullptr, log);
+        DeInitGLSL();
+        ReportBuildError("program", log);
+        return false;
+    }
+    return true;
+}
+
+bool CProgram::InitGLSL(const char* vertexSource, const char* fragmentSource)
+{
+    if (!BuildProgram(vertexSource, fragmentSource))
+    {
+        return false;
+    }
+    InitParamLocation();
+    return true;
+}
+
+void CProgram::DeInitGLSL()
+{
+    if (m_idProgram != 0 && m_idVertexShader != 0)
+    {
+        glDetachShader(m_idProgram, m_idVertexShader);
+    }
+    if (m_idProgram != 0 && m_idFragmentShader != 0)
+    {
+        glDetachShader(m_idProgram, m_idFragmentShader);
+    }
+    if (m_idVertexShader != 0)
+    {
+        glDeleteShader(m_idVertexShader);
+    }
+    if (m_idFragmentShader != 0)
+    {
+        glDeleteShader(m_idFragmentShader);
+    }
+    if (m_idProgram != 0)
+    {
+        glDeleteProgram(m_idProgram);
+    }
+    m_idVertexShader = 0;
+    m_idFragmentShader = 0;
+    m_idProgram = 0;
+}
+
+void CProgram::InitParamLocation()
+{
+    glUseProgram(m_idProgram);
+    m_locProjection = glGetUniformLocation(m_idProgram, "Projection");
+    m_locModelview = glGetUniformLocation(m_idProgram, "Modelview");
+    m_locMVP = glGetUniformLocation(m_idProgram, "ModelviewProjection");
+    m_locSamplerDiffuse = glGetUniformLocation(m_idProgram, "SamplerDiffuse");
+    m_locCameraViewport = glGetUniformLocation(m_idProgram, "CameraViewport");
+    m_locVertex = glGetAttribLocation(m_idProgram, "inVertex");
+    m_locColor = glGetAttribLocation(m_idProgram, "inColor");
+    m_locNormal = glGetAttribLocation(m_idProgram, "inNormal");
+    m_locTexCoord = glGetAttribLocation(m_idProgram, "inTexCoord");
+    m_locBoneCount = glGetUniformLocation(m_idProgram, "BoneCount");
+    m_locBoneMatrixArray = glGetUniformLocation(m_idProgram, "BoneMatrixArray");
+    m_locBoneMatrixArrayIT = glGetUniformLocation(m_idProgram, "BoneMatrixArrayIT");
+    m_locBoneIndex = glGetAttribLocation(m_idProgram, "inBoneIndex");
+    m_locBoneWeight = glGetAttribLocation(m_idProgram, "inBoneWeight");
+    if (m_locSamplerDiffuse >= 0)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(m_locSamplerDiffuse, UNIT_DIFFUSE);
+    }
+}
+
+void CProgram::ActiveMatrixProjection(const Matrix4& m) const
+{
+    SendMatrix(m_locProjection, m);
+}
+
+void CProgram::ActiveMatrixModelview(const Matrix4& m) const
+{
+    SendMatrix(m_locModelview, m);
+}
+
+void CProgram::ActiveMatrixMVP(const Matrix4& m) const
+{
+    SendMatrix(m_locMVP, m);
+}
+
+void CProgram::ActiveBoneCount(int count) const
+{
+    if (m_locBoneCount >= 0)
+    {
+        glUniform1i(m_locBoneCount, count);
+    }
+}
+
+int CProgram::ActiveBoneMatrices(const Matrix4* matrices, int count) const
+{
+    if (m_locBoneMatrixArray < 0 || matrices == nullptr || count <= 0)
+    {
+        return 0;
+    }
+    if (count > BONE_MATRIX_MAX)
+    {
+        count = BONE_MATRIX_MAX;
+    }
+    float f[16 * BONE_MATRIX_MAX];
+    for (int i = 0; i < count; ++i)
+    {
+        CopyMatrixFloats(matrices[i], f + 16 * i);
+    }
+    glUniformMatrix4fv(m_locBoneMatrixArray, count, GL_FALSE, f);
+    return count;
+}
+
+void CProgram::ActiveColor(const Color4f& color) const
+{
+    if (m_locColor >= 0)
+    {
+        glVertexAttrib4f(static_cast<GLuint>(m_locColor), color.r, color.g, color.b, color.a);
+    }
+}
+
+void CProgram::ActiveCameraViewport(float x, float y, float w, float h) const
+{
+    if (m_locCameraViewport >= 0)
+    {
+        glUniform4f(m_locCameraViewport, x, y, w, h);
+    }
+}
+
+void CProgram::ActiveMatrix(const Matrix4& projection, const Matrix4& view, const Matrix4& model)
+{
+    SendMatrix(m_locProjection, projection);
+    Matrix4 modelview = view * model;
+    SendMatrix(m_locModelview, modelview);
+    if (m_locMVP >= 0)
+    {
+        SendMatrix(m_locMVP, projection * modelview);
+    }
+}
+
+void CProgram::ActiveMaterial(const CMaterial& material, const Color4f& color)
+{
+    const Color4f& diffuse = material.m_colorDiffuse;
+    ActiveColor(Color4f(color.r * diffuse.r, color.g * diffuse.g, color.b * diffuse.b, color.a * diffuse.a));
+    if (m_locSamplerDiffuse >= 0)
+    {
+        const CTexture* texture = material.m_pTexture ? material.m_pTexture : CTexture::m_pTexDefaultWhite;
+        glBindTexture(GL_TEXTURE_2D, texture ? texture->m_idTexture : 0);
+    }
+}
+
+} // namespace Vantor3D

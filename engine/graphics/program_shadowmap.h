@@ -1,0 +1,26 @@
+#pragma once
+// Lighting with one shadow map from the scene light (depth texture on unit 1).
+
+#include "engine/graphics/program_lighting.h"
+
+namespace Vantor3D
+{
+
+class CProgramShadowmap : public CProgramLighting
+{
+public:
+    CProgramShadowmap() = default;
+    ~CProgramShadowmap() override = default;
+
+    // Lighting matrices, then MatrixShadowmap = bias x light crop projection x light view x M.
+    void ActiveMatrix(const Matrix4& projection, const Matrix4& view, const Matrix4& model) override;
+    void InitParamLocation() override;
+
+    // Scale 0.5 and offset 0.5 in x, y and z: clip space to texture and depth range.
+    static Matrix4 BiasMatrix();
+
+    GLint m_locMatrixShadowmap = -1;
+    GLint m_locSamplerShadowmap = -1;
+};
+
+} // namespace Vantor3D
