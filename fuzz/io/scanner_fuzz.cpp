@@ -1,6 +1,8 @@
 // Every scanning operation over arbitrary bytes. The first byte says how many of the following
 // bytes form the program of operations; the rest is the data they scan. Buffers are exactly as
-// large as the operation is told, so any write past them shows under AddressSanitizer.
+// large as the operation is told, so any write past them shows under AddressSanitizer. The same
+// program also runs on a stream that scans through the virtual byte operations only, and both
+// must agree on every result and position.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,41 @@ using Vantor3D::CIOmemory;
 
 namespace
 {
+
+// The memory stream with its direct-buffer scanning switched back to the generic rules.
+class CGenericScan : public CIOmemory
+{
+public:
+    int FileScan_str(char* out) override { return CIObasic::FileScan_str(out); }
+    int FileScan_i(int* out) override { return CIObasic::FileScan_i(out); }
+    int FileScan_int(int* out) override { return CIObasic::FileScan_int(out); }
+    int FileScan_float(float* out) override { return CIObasic::FileScan_float(out); }
+};
+
+// What one operation produced, to compare the two streams.
+unsigned long long g_nDigest = 0;
+
+void Mix(unsigned long long value)
+{
+    g_nDigest = (g_nDigest ^ value) * 1099511628211ull;
+}
+
+void MixText(const char* text)
+{
+    for (; *text; ++text)
+    {
+        Mix(static_cast<unsigned char>(*text));
+    }
+    Mix(0x100);
+}
+
+void MixFloat(float value)
+{
+    unsigned bits = 0;
+    memcpy(&bits, &value, sizeof(bits));
+    // All NaNs are one value.
+    Mix(value != value ? 0x7FC00000u : bits);
+}
 
 void Check(bool ok)
 {
@@ -39,9 +76,11 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
         std::unique_ptr<char[]> token(new char[CIObasic::TOKEN_SIZE]);
         int r = in.FileScan_str(token.get());
         Check(r == -1 || r == 1);
+        Mix(static_cast<unsigned>(r));
         if (r == 1)
         {
             CheckTerminated(token.get(), CIObasic::TOKEN_SIZE);
+            MixText(token.get());
         }
         break;
     }
@@ -60,6 +99,8 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
         int v = 0;
         int r = in.FileScan_i(&v);
         Check(r >= -1 && r <= 1);
+        Mix(static_cast<unsigned>(r));
+        Mix(static_cast<unsigned>(v));
         break;
     }
     case 3:
@@ -67,6 +108,8 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
         int v = 0;
         int r = in.FileScan_int(&v);
         Check(r >= -1 && r <= 1);
+        Mix(static_cast<unsigned>(r));
+        Mix(static_cast<unsigned>(v));
         break;
     }
     case 4:
@@ -84,6 +127,8 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
         int c = 0;
         int r = in.FileScan_int3(&a, &b, &c);
         Check(r >= -1 && r <= 3);
+        Mix(static_cast<unsigned>(r));
+        Mix(static_cast<unsigned>(a ^ b ^ c));
         break;
     }
     case 6:
@@ -91,6 +136,8 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
         float v = 0;
         int r = in.FileScan_float(&v);
         Check(r >= -1 && r <= 1);
+        Mix(static_cast<unsigned>(r));
+        MixFloat(v);
         break;
     }
     case 7:
@@ -105,7 +152,10 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
         float a = 0;
         float b = 0;
         float c = 0;
-        in.FileScan_float3(&a, &b, &c);
+        Mix(static_cast<unsigned>(in.FileScan_float3(&a, &b, &c)));
+        MixFloat(a);
+        MixFloat(b);
+        MixFloat(c);
         break;
     }
     case 9:
@@ -117,7 +167,7 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
         break;
     }
     case 10:
-        in.ReadUID(static_cast<char>(arg));
+        Mix(in.ReadUID(static_cast<char>(arg)));
         break;
     case 11:
     {
@@ -215,6 +265,7 @@ void RunOp(CIOmemory& in, uint8_t op, uint8_t arg)
     const long after = in.FileTell();
     (void)before;
     Check(after >= 0 && after <= in.FileSize());
+    Mix(static_cast<unsigned long long>(after));
 }
 
 } // namespace
@@ -236,6 +287,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CIOmemory in(0);
     in.LoadData(text, static_cast<unsigned>(textLength));
+    CGenericScan generic;
+    generic.LoadData(text, static_cast<unsigned>(textLength));
     if (programLength == 0)
     {
         std::unique_ptr<char[]> token(new char[CIObasic::TOKEN_SIZE]);
@@ -251,7 +304,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < steps && !in.FileEOF(); ++i)
     {
         size_t at = (i % programLength) * 2;
+        g_nDigest = 0;
         RunOp(in, program[at], program[at + 1]);
+        unsigned long long fast = g_nDigest;
+        g_nDigest = 0;
+        RunOp(generic, program[at], program[at + 1]);
+        Check(fast == g_nDigest);
     }
     return 0;
 }
