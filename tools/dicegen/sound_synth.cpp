@@ -68,7 +68,9 @@ void AddBurst(std::vector<float>& out, size_t start, float gain, float seconds, 
     {
         state += (noise.Next() - state) * smooth;
         const float t = float(i) / float(len);
-        out[start + i] += gain * state * (1.0f - t) * (1.0f - t);
+        // Half a millisecond of rise: a file that starts at full level clicks by itself.
+        const float attack = std::min(1.0f, float(i) / (0.0005f * float(kSampleRate)));
+        out[start + i] += gain * attack * state * (1.0f - t) * (1.0f - t);
     }
 }
 
@@ -138,7 +140,7 @@ SSound MakeKnock(int die, bool hard, int variant)
         AddBurst(s, 0, 0.4f, 0.004f, 0.25f, seed);
         AddModes(s, 0, {{f, 1.0f, 0.028f}, {f * 2.41f, 0.3f, 0.012f}, {f * 4.1f, 0.08f, 0.006f}});
     }
-    return Finish(s, hard ? 0.9f : 0.5f);
+    return Finish(s, hard ? 0.95f : 0.45f);
 }
 
 SSound MakeDiceClack(int variant)
