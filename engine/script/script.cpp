@@ -350,6 +350,15 @@ const CFuncEntry* CMscript::GetFuncEntry(int number) const
     return &m_vFuncEntry[static_cast<size_t>(number)];
 }
 
+const char* CMscript::GetFunctionName(int number) const
+{
+    if (number < 0 || number >= m_symFunction.m_nCount)
+    {
+        return nullptr;
+    }
+    return m_symFunction.m_entry[number].m_strName;
+}
+
 int CMscript::FindGlobal(const char* name) const
 {
     return SymbolLookup(m_symGlobal, name);

@@ -90,6 +90,8 @@ public:
     int FindFunction(const char* name) const;
     const CFuncEntry* GetFuncEntry(int number) const;
     int GetNumFunctions() const { return static_cast<int>(m_vFuncEntry.size()); }
+    // The name of function number, or null.
+    const char* GetFunctionName(int number) const;
     // The global's number (its data slot), -1 when unknown.
     int FindGlobal(const char* name) const;
     int GetNumGlobals() const { return m_symGlobal.m_nCount; }

@@ -367,11 +367,13 @@ int CMvirtualMachine::Execute(int address)
         m_nIP = -1;
         return 0;
     }
-    if (!m_stackData.pop())
-    {
-        return 0;
-    }
-    return m_stackData.m_nValue[m_stackData.m_nCount];
+    // Compiled code returns with exactly its result above the entry height; other code may
+    // not, and the host still gets its stacks back as they were.
+    int32_t word = m_stackData.m_nCount > 0 ? m_stackData.m_nValue[m_stackData.m_nCount - 1] : 0;
+    m_stackData.m_nCount = entryBase;
+    m_stackCall.m_nCount = entryCall;
+    m_nLocalBase = entryBase;
+    return word;
 }
 
 template <bool kSingleStep>
@@ -524,6 +526,12 @@ op_K_POP:
 op_K_API:
 {
     int number = code[ip + 1];
+    // API calls spend the budget too: a host that runs the machine from inside its answers
+    // could otherwise multiply the work of one run without bound.
+    if (--steps < 0)
+    {
+        V3D_FAULT(SCRIPT_FAULT_STEP_LIMIT, 0);
+    }
     if (cc < 1)
     {
         V3D_FAULT(SCRIPT_FAULT_CALL_FRAME, 0);

@@ -79,8 +79,8 @@ public:
     // Runs the one operation at m_nIP.
     void Interpreter();
     // Runs the function at address with a new frame (the caller has set m_nLocalBase and
-    // pushed the arguments) until it returns; the word of its result, or 0 after a fault, in
-    // which case the stacks are back where they were before the arguments were pushed.
+    // pushed the arguments) until it returns; the word of its result, or 0 after a fault.
+    // Either way the stacks are back where they were before the arguments were pushed.
     int Execute(int address);
 
     // The argument slots are replaced by value.
@@ -99,7 +99,8 @@ public:
     void SetArrayLength(int global, int length);
     int GetArrayLength(int global) const;
 
-    // Backward jumps and calls a run may take before it faults; negative for no limit.
+    // Backward jumps, calls and API calls a run may take before it faults (host calls back
+    // into the machine share the budget of the outermost run); negative for no limit.
     void SetStepLimit(long long steps) { m_nStepLimit = steps; }
 
     ENUM_SCRIPT_FAULT GetFault() const { return m_eFault; }
