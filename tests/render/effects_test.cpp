@@ -1,0 +1,214 @@
+// The optional scene effects: the planar shadow through the stencil buffer, shadow maps and
+// cascades, and the planar water with its reflection and refraction textures. Each stays out
+// of the frame until switched on.
+
+#include <GLES2/gl2.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/body.h"
+#include "engine/graphics/geom.h"
+#include "engine/graphics/scene.h"
+#include "engine/graphics/texture.h"
+#include "tests/render/render_fixture.h"
+#include "tests/render/scene_builder.h"
+
+using namespace Vantor3D;
+
+namespace
+{
+
+const uint32_t kWhite = 0xFFFFFFFF;
+
+int Brightness(const ColorRGBA& c)
+{
+    return c.r + c.g + c.b;
+}
+
+} // namespace
+
+class Effects : public RenderTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (!m_bReady)
+        {
+            return;
+        }
+        m_scene.Init();
+        m_scene.m_light.m_bShadow = false;
+        m_scene.m_light.SetParallelLight(Vector3(0.3f, 0.2f, 1.0f));
+        RenderScenes::PlaceCamera(m_scene, Point3(0.0f, -9.0f, 7.0f), Point3(0.0f, 0.0f, 0.0f), kWidth, kHeight);
+        CGeom* floor = CGeom::CreatePlane(12.0f, 12.0f, 4, 4, 0xFFD0D0D0, 0.0f, false, 1.0f, 1.0f);
+        m_pFloor = RenderScenes::AddGeomBody(m_scene, floor, Vector3(0.0f, 0.0f, 0.0f));
+        m_pBox = RenderScenes::AddGeomBody(m_scene, CGeom::CreateBox(2.0f, 2.0f, 2.0f, 0xFF3080F0),
+                                           Vector3(0.0f, 0.0f, 2.5f));
+    }
+    void TearDown() override
+    {
+        m_scene.DeInit();
+        RenderTest::TearDown();
+    }
+
+    CScene m_scene;
+    CBodyModel* m_pFloor = nullptr;
+    CBodyModel* m_pBox = nullptr;
+};
+
+TEST_F(Effects, WithoutCastersNoStencilStateIsTouched)
+{
+    glClearStencil(5);
+    glStencilFunc(GL_NEVER, 3, 0x0F);
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    GLint value = 0;
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &value);
+    EXPECT_EQ(value, 5);
+    glGetIntegerv(GL_STENCIL_FUNC, &value);
+    EXPECT_EQ(value, GL_NEVER);
+}
+
+TEST_F(Effects, PlanarShadowDarkensOnlyWhereTheCasterFalls)
+{
+    m_pEngine->RenderScene(m_scene);
+    SImageRGBA plain = ReadFrame();
+    m_pBox->m_flag.SetFlag(RF_SHADOW_CAST);
+    m_pEngine->RenderScene(m_scene);
+    SImageRGBA shadowed = ReadFrame();
+    ExpectGolden("planar_shadow.png");
+    int darker = 0;
+    int brighter = 0;
+    for (size_t i = 0; i < plain.m_vPixel.size(); i += 4)
+    {
+        int a = plain.m_vPixel[i] + plain.m_vPixel[i + 1] + plain.m_vPixel[i + 2];
+        int b = shadowed.m_vPixel[i] + shadowed.m_vPixel[i + 1] + shadowed.m_vPixel[i + 2];
+        darker += b < a;
+        brighter += b > a;
+    }
+    EXPECT_GT(darker, 100);
+    EXPECT_EQ(brighter, 0);
+    // The framebuffer stays opaque where the shadow fell.
+    for (size_t i = 3; i < shadowed.m_vPixel.size(); i += 4)
+    {
+        ASSERT_EQ(shadowed.m_vPixel[i], 255) << "pixel " << i / 4;
+    }
+    // A floor corner far from the shadow keeps its colour exactly.
+    size_t corner = (static_cast<size_t>(kHeight - 3) * kWidth + 3) * 4;
+    for (int c = 0; c < 4; ++c)
+    {
+        EXPECT_EQ(plain.m_vPixel[corner + c], shadowed.m_vPixel[corner + c]);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
+TEST_F(Effects, ShadowMapReplacesThePlanarShadow)
+{
+    m_pBox->m_flag.SetFlag(RF_SHADOW_CAST);
+    m_pEngine->InitFBO_Shadowmap(512, 512);
+    ASSERT_TRUE(m_pEngine->m_fboShadowmap.Exists());
+    EXPECT_TRUE(m_pEngine->m_programShadowmap.IsBuilt());
+    EXPECT_TRUE(m_pEngine->m_programCSM.IsBuilt());
+    m_scene.m_light.m_bShadow = true;
+    m_scene.m_camera.CalculateSplitDistance(2, 0.5f);
+    m_scene.m_light.SetNearFar(1.0f, 60.0f);
+    m_scene.Update(0.0);
+    ASSERT_EQ(m_scene.m_light.m_vCropProjection.size(), 2u);
+    glClearStencil(9);
+    m_pEngine->RenderScene(m_scene);
+    // The cascade pass ran, not the stencil shadow.
+    GLint value = 0;
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &value);
+    EXPECT_EQ(value, 9);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ExpectGolden("shadow_cascades.png");
+}
+
+TEST_F(Effects, SwitchingLightingRebuildsOnlyTheLightingProgram)
+{
+    GLuint simple = m_pEngine->m_programSimple.m_idProgram;
+    m_pEngine->SetShaderLighting(true, true);
+    EXPECT_TRUE(CRenderEngineGL::HasFlag(GLF_PIXEL_LIGHTING));
+    EXPECT_TRUE(CRenderEngineGL::HasFlag(GLF_CARTOON));
+    EXPECT_TRUE(m_pEngine->m_programLighting.IsBuilt());
+    EXPECT_EQ(m_pEngine->m_programSimple.m_idProgram, simple);
+    m_pEngine->RenderScene(m_scene);
+    ExpectGolden("cartoon.png");
+    m_pEngine->SetShaderLighting(false, false);
+    EXPECT_FALSE(CRenderEngineGL::HasFlag(GLF_PIXEL_LIGHTING | GLF_CARTOON));
+    // Without the shadow-map record the shadow switch builds nothing.
+    m_pEngine->SetShaderShadow(true);
+    EXPECT_FALSE(m_pEngine->m_programShadowmap.IsBuilt());
+}
+
+TEST_F(Effects, WaterReflectsAndRefracts)
+{
+    m_scene.m_pTexSkybox = RenderScenes::MakeSkyCube(32);
+    m_pFloor->m_pos[2] = -2.0f;
+    m_pFloor->RefreshMatrix();
+    m_pEngine->InitWaterEffect(true, 256, 256);
+    ASSERT_TRUE(m_pEngine->m_fboReflection.Exists());
+    ASSERT_TRUE(m_pEngine->m_fboRefraction.Exists());
+    m_scene.m_water.m_fFogDepth = 4.0f;
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ExpectGolden("water.png");
+    delete m_scene.m_pTexSkybox;
+    m_scene.m_pTexSkybox = nullptr;
+}
+
+TEST_F(Effects, ReflectionWithoutRefractionUsesTheMirrorProgram)
+{
+    m_pEngine->InitWaterEffect(false, 128, 128);
+    m_scene.m_water.m_bRefraction = false;
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_EQ(m_pEngine->GetCurrentProgram(), &m_pEngine->m_programMirror);
+    m_scene.m_water.m_bReflection = false;
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_EQ(m_pEngine->GetCurrentProgram(), static_cast<CProgram*>(&m_pEngine->m_programWater));
+}
+
+TEST_F(Effects, NoWaterIsDrawnWithTheEyeBelowIt)
+{
+    m_pEngine->InitWaterEffect(false, 128, 128);
+    m_scene.m_water.m_plane = Vector4(0.0f, 0.0f, 1.0f, -10.0f);
+    m_pEngine->ResetStats();
+    m_pEngine->Draw_WaterPlane(m_scene);
+    EXPECT_EQ(m_pEngine->GetStats().m_numDrawCall, 0);
+    m_scene.m_water.m_plane = Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    m_pEngine->Draw_WaterPlane(m_scene);
+    EXPECT_EQ(m_pEngine->GetStats().m_numDrawCall, 1);
+}
+
+TEST(InfinitePlane, CoversTheViewInAFanAndNothingFromBelow)
+{
+    CCamera camera;
+    camera.SetViewport(0, 0, 160, 120);
+    camera.SetNearFar(1.0f, 100.0f);
+    camera.m_posEye = Point3(0.0f, -10.0f, 5.0f);
+    camera.m_posTarget = Point3(0.0f, 0.0f, 0.0f);
+    camera.m_vecUp = Vector3(0.0f, 0.0f, 1.0f);
+    camera.SetModelviewByLookat();
+    Matrix4 inv = inverse(camera.m_matProjection * camera.m_matModelview);
+    Vector3 out[CRenderEngineES2::INFINITE_PLANE_MAX];
+    int n = CalculateInfinitePlane(out, CRenderEngineES2::INFINITE_PLANE_MAX, Vector4(0, 0, 1, 0), inv,
+                                   Vector3(camera.m_posEye), camera.m_fFar);
+    ASSERT_GE(n, 3);
+    EXPECT_LE(n, CRenderEngineES2::INFINITE_PLANE_MAX);
+    for (int i = 0; i < n; ++i)
+    {
+        EXPECT_NEAR(out[i].getZ(), 0.0f, 1e-3f);
+        EXPECT_LE(length(out[i] - Vector3(camera.m_posEye)), camera.m_fFar * 1.01f);
+    }
+    // The fan turns one way all round: every corner's cross product has the same sign.
+    for (int i = 0; i < n; ++i)
+    {
+        Vector3 a = out[(i + 1) % n] - out[i];
+        Vector3 b = out[(i + 2) % n] - out[(i + 1) % n];
+        EXPECT_GE(cross(a, b).getZ(), -1e-3f);
+    }
+    EXPECT_EQ(CalculateInfinitePlane(out, CRenderEngineES2::INFINITE_PLANE_MAX, Vector4(0, 0, 1, -6), inv,
+                                     Vector3(camera.m_posEye), camera.m_fFar),
+              0);
+}
