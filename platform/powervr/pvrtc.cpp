@@ -30,13 +30,11 @@ uint32_t MortonWord(uint32_t x, uint32_t y, uint32_t wordsX, uint32_t wordsY)
     return offset | (((x | y) >> bits) << (2 * bits));
 }
 
-// One endpoint colour widened to 5 bits of red, green, blue and 4 of alpha.
+// One endpoint colour widened to 5 bits of red, green, blue and 4 of alpha; the four are
+// read as an array in the hot loop.
 struct SColour
 {
-    int r;
-    int g;
-    int b;
-    int a;
+    int v[4];
 };
 
 int Widen4(int c)
@@ -53,19 +51,19 @@ SColour UnpackB(uint32_t c)
 {
     if (c & 0x80000000u)
     {
-        return {int(c >> 26) & 31, int(c >> 21) & 31, int(c >> 16) & 31, 15};
+        return {{int(c >> 26) & 31, int(c >> 21) & 31, int(c >> 16) & 31, 15}};
     }
-    return {Widen4(int(c >> 24) & 15), Widen4(int(c >> 20) & 15), Widen4(int(c >> 16) & 15),
-            (int(c >> 28) & 7) << 1};
+    return {{Widen4(int(c >> 24) & 15), Widen4(int(c >> 20) & 15), Widen4(int(c >> 16) & 15),
+             (int(c >> 28) & 7) << 1}};
 }
 
 SColour UnpackA(uint32_t c)
 {
     if (c & 0x8000u)
     {
-        return {int(c >> 10) & 31, int(c >> 5) & 31, Widen4(int(c >> 1) & 15), 15};
+        return {{int(c >> 10) & 31, int(c >> 5) & 31, Widen4(int(c >> 1) & 15), 15}};
     }
-    return {Widen4(int(c >> 8) & 15), Widen4(int(c >> 4) & 15), Widen3(int(c >> 1) & 7), (int(c >> 12) & 7) << 1};
+    return {{Widen4(int(c >> 8) & 15), Widen4(int(c >> 4) & 15), Widen3(int(c >> 1) & 7), (int(c >> 12) & 7) << 1}};
 }
 
 const uint8_t kWeightStandard[4] = {0, 3, 5, 8};
@@ -198,57 +196,64 @@ bool PVRTDecompressPVRTC(const void* data, size_t size, bool is2bpp, uint32_t wi
     }
 
     const uint32_t halfW = blockW / 2;
+    // Per column: the two word columns around the texel and its weight towards the second.
+    std::vector<uint32_t> colX0(width);
+    std::vector<uint32_t> colX1(width);
+    std::vector<int> colXr(width);
+    for (uint32_t x = 0; x < width; ++x)
+    {
+        const uint32_t xx = x + fullW - halfW;
+        colX0[x] = (xx / blockW) & (wordsX - 1);
+        colX1[x] = (colX0[x] + 1) & (wordsX - 1);
+        colXr[x] = int(xx & (blockW - 1));
+    }
     // Colour samples sit at block centres; each texel blends the four nearest, wrapping.
+    // Both endpoint images are upscaled at once and brought to 8 bits with the same shifts:
+    // 4 bpp weights sum to 16 (5.4 fixed point), 2 bpp weights to 32 (5.5).
+    const int rgbShift = is2bpp ? 2 : 1;
+    const int rgbTail = is2bpp ? 7 : 6;
+    const int alphaShift = is2bpp ? 1 : 0;
+    const int alphaTail = is2bpp ? 5 : 4;
     for (uint32_t y = 0; y < height; ++y)
     {
         const uint32_t yy = y + fullH - 2;
-        const uint32_t y0 = (yy / 4) % wordsY;
-        const uint32_t y1 = (y0 + 1) % wordsY;
-        const int yr = int(yy % 4);
+        const uint32_t y0 = (yy / 4) & (wordsY - 1);
+        const uint32_t y1 = (y0 + 1) & (wordsY - 1);
+        const int yr = int(yy & 3);
+        const SColour* rowA0 = colourA.data() + size_t(y0) * wordsX;
+        const SColour* rowA1 = colourA.data() + size_t(y1) * wordsX;
+        const SColour* rowB0 = colourB.data() + size_t(y0) * wordsX;
+        const SColour* rowB1 = colourB.data() + size_t(y1) * wordsX;
+        const uint8_t* rowWeight = weight.data() + size_t(y) * fullW;
+        const uint8_t* rowPunch = punch.data() + size_t(y) * fullW;
         uint8_t* out = rgba + size_t(y) * width * 4;
         for (uint32_t x = 0; x < width; ++x)
         {
-            const uint32_t xx = x + fullW - halfW;
-            const uint32_t x0 = (xx / blockW) % wordsX;
-            const uint32_t x1 = (x0 + 1) % wordsX;
-            const int xr = int(xx % blockW);
+            const int xr = colXr[x];
             const int w00 = (int(blockW) - xr) * (4 - yr);
             const int w10 = xr * (4 - yr);
             const int w01 = (int(blockW) - xr) * yr;
             const int w11 = xr * yr;
-            const size_t i00 = size_t(y0) * wordsX + x0;
-            const size_t i10 = size_t(y0) * wordsX + x1;
-            const size_t i01 = size_t(y1) * wordsX + x0;
-            const size_t i11 = size_t(y1) * wordsX + x1;
-            auto mix = [&](const std::vector<SColour>& c, int SColour::*channel) {
-                return c[i00].*channel * w00 + c[i10].*channel * w10 + c[i01].*channel * w01 +
-                       c[i11].*channel * w11;
-            };
-            int a[4];
-            int b[4];
-            int SColour::*channels[4] = {&SColour::r, &SColour::g, &SColour::b, &SColour::a};
+            const int* a00 = rowA0[colX0[x]].v;
+            const int* a10 = rowA0[colX1[x]].v;
+            const int* a01 = rowA1[colX0[x]].v;
+            const int* a11 = rowA1[colX1[x]].v;
+            const int* b00 = rowB0[colX0[x]].v;
+            const int* b10 = rowB0[colX1[x]].v;
+            const int* b01 = rowB1[colX0[x]].v;
+            const int* b11 = rowB1[colX1[x]].v;
+            const int m = rowWeight[x];
             for (int c = 0; c < 4; ++c)
             {
-                const int ca = mix(colourA, channels[c]);
-                const int cb = mix(colourB, channels[c]);
-                if (is2bpp)
-                {
-                    a[c] = c < 3 ? ca / 4 + ca / 128 : ca / 2 + ca / 32;
-                    b[c] = c < 3 ? cb / 4 + cb / 128 : cb / 2 + cb / 32;
-                }
-                else
-                {
-                    a[c] = c < 3 ? ca / 2 + ca / 64 : ca + ca / 16;
-                    b[c] = c < 3 ? cb / 2 + cb / 64 : cb + cb / 16;
-                }
+                const int ca = a00[c] * w00 + a10[c] * w10 + a01[c] * w01 + a11[c] * w11;
+                const int cb = b00[c] * w00 + b10[c] * w10 + b01[c] * w01 + b11[c] * w11;
+                const int shift = c < 3 ? rgbShift : alphaShift;
+                const int tail = c < 3 ? rgbTail : alphaTail;
+                const int ia = (ca >> shift) + (ca >> tail);
+                const int ib = (cb >> shift) + (cb >> tail);
+                out[x * 4 + c] = uint8_t((ia * (8 - m) + ib * m) >> 3);
             }
-            const size_t t = size_t(y) * fullW + x;
-            const int m = weight[t];
-            for (int c = 0; c < 4; ++c)
-            {
-                out[x * 4 + c] = uint8_t((a[c] * (8 - m) + b[c] * m) / 8);
-            }
-            if (punch[t])
+            if (rowPunch[x])
             {
                 out[x * 4 + 3] = 0;
             }
