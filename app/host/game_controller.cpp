@@ -1,27 +1,11 @@
 #include "app/host/game_controller.h"
 
-#include "engine/core/app_engine.h"
-#include "engine/core/resource_manager.h"
+#include "engine/core/host_services.h"
 #include "platform/host/jni_helper.h"
-
-namespace
-{
-
-// The controller is also driven from Java with no host services installed (the bridge test),
-// where its lines have nowhere to go.
-void ControllerLog(const char* text, const char* name)
-{
-    if (IResourceManager* resource = Vantor3D::CAppEngine::m_pResource)
-    {
-        resource->Log(text, name);
-    }
-}
-
-} // namespace
 
 void doMethodJNI(const char* name)
 {
-    ControllerLog("doMethodJNI: %s", name ? name : "");
+    Vantor3D::HostLog("doMethodJNI: %s", name ? name : "");
     Host::JniHelper::CallStaticVoid(name);
 }
 
@@ -41,7 +25,7 @@ bool isParamStrJNI(const char* name, const char* a, const char* b)
 
 void CGameController::PostInitApp()
 {
-    ControllerLog("%s", "postInitAppJNI");
+    Vantor3D::HostLog("postInitAppJNI");
     doMethodJNI("postInitAppJNI");
 }
 

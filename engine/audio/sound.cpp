@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_host.h"
 #include "engine/core/app_engine.h"
+#include "engine/core/host_services.h"
 #include "engine/core/resource_manager.h"
 #include "engine/io/directory.h"
 
@@ -11,11 +12,12 @@ namespace Vantor3D
 namespace
 {
 
-// Sound effects may be loaded and played in tools and tests that run without host services;
-// there the home folder is the working folder and nothing is logged.
-IResourceManager* Resource()
+// Effects may be loaded in tools and tests that run without host services; there the home
+// folder is the working folder.
+std::string HomePath()
 {
-    return CAppEngine::m_pResource;
+    IResourceManager* resource = CAppEngine::m_pResource;
+    return resource ? resource->GetHomePath() : ".";
 }
 
 } // namespace
@@ -42,9 +44,7 @@ std::string CMsound::MakeEffectPath(const char* fileName, const std::string& hom
 
 bool CMsound::LoadFile(const char* fileName)
 {
-    IResourceManager* resource = Resource();
-    std::string home = resource ? resource->GetHomePath() : ".";
-    m_strPath = MakeEffectPath(fileName, home);
+    m_strPath = MakeEffectPath(fileName, HomePath());
     m_idPlaying = 0;
     return !m_strPath.empty();
 }
@@ -63,10 +63,7 @@ void CMsound::Play(bool loop)
 {
     IAudioHost* host = GetAudioHost();
     int id = host ? host->PlayEffect(m_strPath.c_str(), loop, 1.0f, 0.0f, 1.0f) : 0;
-    if (IResourceManager* resource = Resource())
-    {
-        resource->Log("AudioID(%d), srcID(%d)", id, m_idPlaying);
-    }
+    HostLog("AudioID(%d), srcID(%d)", id, m_idPlaying);
     m_idPlaying = id;
 }
 

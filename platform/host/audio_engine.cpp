@@ -4,35 +4,14 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
-#include "engine/core/app_engine.h"
-#include "engine/core/resource_manager.h"
+#include "engine/core/host_services.h"
 
 namespace Host
 {
 
 namespace
 {
-
-// The audio engine may be used before the host services exist (tools, tests), so its lines
-// are dropped until there is somewhere to send them.
-void AudioLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void AudioLog(const char* format, ...)
-{
-    IResourceManager* resource = Vantor3D::CAppEngine::m_pResource;
-    if (!resource)
-    {
-        return;
-    }
-    char line[260];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    resource->Log("%s", line);
-}
 
 float Clamp01(float value)
 {
@@ -137,7 +116,7 @@ bool AudioEngine::OpenDevice()
     };
     if (tryOpen())
     {
-        AudioLog("audio: driver %s", m_strDriver.c_str());
+        Vantor3D::HostLog("audio: driver %s", m_strDriver.c_str());
         return true;
     }
     std::string reason = SDL_GetError();
@@ -147,10 +126,10 @@ bool AudioEngine::OpenDevice()
     m_bForcedDummy = true;
     if (tryOpen())
     {
-        AudioLog("audio: no sound device (%s); effects play silently", reason.c_str());
+        Vantor3D::HostLog("audio: no sound device (%s); effects play silently", reason.c_str());
         return true;
     }
-    AudioLog("audio: no sound output at all (%s); effects are not played", SDL_GetError());
+    Vantor3D::HostLog("audio: no sound output at all (%s); effects are not played", SDL_GetError());
     return false;
 }
 
@@ -175,7 +154,7 @@ Mix_Chunk* AudioEngine::LoadChunk(const char* path)
     Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
     if (!chunk)
     {
-        AudioLog("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
+        Vantor3D::HostLog("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
     }
     m_mapChunk[full] = chunk;
     return chunk;
@@ -219,7 +198,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= static_cast<int>(m_vChannelId.size()))
     {
-        AudioLog("audio: every channel is busy, %s not played", path);
+        Vantor3D::HostLog("audio: every channel is busy, %s not played", path);
         return 0;
     }
     m_vChannelGain[channel] = Clamp01(gain);
@@ -230,7 +209,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
     {
-        AudioLog("audio: cannot play %s (%s)", path, Mix_GetError());
+        Vantor3D::HostLog("audio: cannot play %s (%s)", path, Mix_GetError());
         return 0;
     }
     int id = m_idNext;

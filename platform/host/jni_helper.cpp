@@ -5,14 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "engine/core/app_engine.h"
-#include "engine/core/resource_manager.h"
+#include "engine/core/host_services.h"
 
 namespace Host
 {
@@ -21,23 +18,6 @@ const char* const JniHelper::ACTIVITY_CLASS = "com/vantor/dicebowl/DiceActivity"
 
 namespace
 {
-
-// The bridge is used by tests and tools without host services; their lines are dropped.
-void BridgeLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void BridgeLog(const char* format, ...)
-{
-    IResourceManager* resource = Vantor3D::CAppEngine::m_pResource;
-    if (!resource)
-    {
-        return;
-    }
-    char line[260];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    resource->Log("%s", line);
-}
 
 // One code point from UTF-8 at text[0..length): its value and byte count, or -1 for an
 // invalid, overlong, surrogate or truncated sequence (one byte is then to be skipped).
@@ -177,7 +157,7 @@ bool ClearException(JNIEnv* env, const char* name)
     {
         return false;
     }
-    BridgeLog("JNI: %s threw", name);
+    Vantor3D::HostLog("JNI: %s threw", name);
     env->ExceptionDescribe();
     env->ExceptionClear();
     return true;
@@ -196,7 +176,7 @@ jmethodID FindStatic(JNIEnv*& env, jclass& cls, const char* name, const char* si
     {
         // NoSuchMethodError is expected for a host without this service.
         env->ExceptionClear();
-        BridgeLog("JNI: no static method %s%s", name, signature);
+        Vantor3D::HostLog("JNI: no static method %s%s", name, signature);
     }
     return method;
 }
@@ -220,7 +200,7 @@ int JniHelper::OnLoad(JavaVM* vm)
         else
         {
             env->ExceptionClear();
-            BridgeLog("JNI: class %s not found", ACTIVITY_CLASS);
+            Vantor3D::HostLog("JNI: class %s not found", ACTIVITY_CLASS);
         }
     }
     return JNI_VERSION_1_6;
@@ -546,7 +526,7 @@ bool JniHelper::DesktopOpenUrl(const char* url)
     // something other than show a page.
     if (!url || !IsOpenableAddress(url))
     {
-        BridgeLog("openUrl: refused %.200s", url ? url : "(null)");
+        Vantor3D::HostLog("openUrl: refused %.200s", url ? url : "(null)");
         return false;
     }
     // Built before the fork: the child may only make async-signal-safe calls.
@@ -594,13 +574,13 @@ bool JniHelper::DesktopOpenUrl(const char* url)
     } while (got < 0 && errno == EINTR);
     close(report[0]);
     bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
-    BridgeLog("openUrl: %.200s %s", url, started ? "opened" : "failed");
+    Vantor3D::HostLog("openUrl: %.200s %s", url, started ? "opened" : "failed");
     return started;
 }
 
 void JniHelper::DesktopSendScreen(const char* screenName)
 {
-    BridgeLog("analytics screen: %s", screenName ? screenName : "");
+    Vantor3D::HostLog("analytics screen: %s", screenName ? screenName : "");
 }
 
 size_t CopyUtf8Bounded(char* dst, size_t size, const char* src)
