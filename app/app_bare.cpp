@@ -1,0 +1,48 @@
+#include "app/app_bare.h"
+
+#include <GLES2/gl2.h>
+
+#include "app/app_factory.h"
+#include "engine/core/host_services.h"
+
+bool CAppBare::Init()
+{
+    InitRandomSeed(10000);
+    Vantor3D::HostLog("--- bare app ready (%dx%d)", m_nCurrWidth, m_nCurrHeight);
+    return true;
+}
+
+void CAppBare::Render() const
+{
+    // With no scene nothing else clears the frame; the table's brown shows the app is alive.
+    glClearColor(0.36f, 0.22f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    CAppEngine::Render();
+}
+
+void CAppBare::OnTouchDown(float x, float y, int tapCount)
+{
+    // Lets a person (or a test) see that a press reached the app.
+    Vantor3D::HostLog("OnTouchDown(%.1f, %.1f)", x, y);
+    CAppEngine::OnTouchDown(x, y, tapCount);
+}
+
+void CAppBare::OnKeyReleased(int code)
+{
+    Vantor3D::HostLog("OnKeyReleased(%d)", code);
+    CAppEngine::OnKeyReleased(code);
+}
+
+IAppEngine* CreateApplication(void* param)
+{
+    Vantor3D::CAppEngine::CreateResourceAndRender();
+    if (!Vantor3D::CAppEngine::m_pRenderEngine)
+    {
+        Vantor3D::HostLog("no render engine");
+        return nullptr;
+    }
+    CAppBare* app = new CAppBare();
+    g_pApp = app;
+    app->Init();
+    return app;
+}

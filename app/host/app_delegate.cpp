@@ -1,0 +1,88 @@
+#include "app/host/app_delegate.h"
+
+#include "app/app_factory.h"
+#include "app/host/app_host_layer.h"
+#include "app/host/running_app.h"
+#include "engine/core/app_engine.h"
+#include "platform/host/director.h"
+#include "platform/host/gl_view.h"
+
+const char* const CAppDelegate::APP_NAME = "Dice Bowl";
+
+void CAppDelegate::InitGLContextAttrs()
+{
+    Host::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    Host::GLView::SetGLContextAttrs(attrs);
+}
+
+bool CAppDelegate::ApplicationDidFinishLaunching()
+{
+    Host::Director* director = Host::Director::GetInstance();
+    if (!director->GetOpenGLView())
+    {
+        Host::GLView* view = Host::GLView::Create(APP_NAME);
+        if (!view)
+        {
+            return false;
+        }
+        director->SetOpenGLView(view);
+    }
+    director->SetDisplayStats(false);
+    director->SetAnimationInterval(1.0 / 60.0);
+    if (!g_pApp)
+    {
+        CreateApplication(nullptr);
+    }
+    if (!g_pApp)
+    {
+        return false;
+    }
+    director->RunWithScene(CAppHostLayer::CreateAppHostScene());
+    return true;
+}
+
+void CAppDelegate::ApplicationDidEnterBackground()
+{
+    Host::Director::GetInstance()->StopAnimation();
+    if (Vantor3D::CAppEngine* app = RunningApp())
+    {
+        app->Pause(true);
+    }
+}
+
+void CAppDelegate::ApplicationWillEnterForeground()
+{
+    Host::Director::GetInstance()->StartAnimation();
+    if (Vantor3D::CAppEngine* app = RunningApp())
+    {
+        app->Pause(false);
+    }
+}
+
+void CAppDelegate::ApplicationScreenSizeChanged(int width, int height)
+{
+    if (!g_pApp)
+    {
+        return;
+    }
+    if (width == Vantor3D::CAppEngine::m_nCurrWidth && height == Vantor3D::CAppEngine::m_nCurrHeight)
+    {
+        return;
+    }
+    g_pApp->OnSize(width, height);
+    Vantor3D::CAppEngine::SetHostFBO_OS();
+}
+
+void CAppDelegate::ApplicationWillTerminate()
+{
+    // The engine's teardown frees GL objects, so it runs while the context is still current.
+    IAppEngine* app = g_pApp;
+    g_pApp = nullptr;
+    delete app;
+}

@@ -1,0 +1,213 @@
+// Dice Bowl on the desktop: reads the options, points the host at the resource root and runs
+// the app in a window, or offscreen when there is no display or --headless is given.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/host/app_delegate.h"
+#include "app/host/resource_host.h"
+#include "platform/host/application.h"
+#include "platform/host/file_utils.h"
+#include "platform/host/host_options.h"
+
+namespace
+{
+
+enum
+{
+    EXIT_USAGE = 2,
+    EXIT_NO_RESOURCES = 6,
+};
+
+const char* const USAGE =
+    "Usage: dicebowl [options]\n"
+    "\n"
+    "Dice Bowl: pick the dice up with a finger (the mouse), drag, let go to throw.\n"
+    "\n"
+    "Options:\n"
+    "  --headless          draw offscreen, with no window (also used when there is no display)\n"
+    "  --size WxH          window size in pixels (default 540x960, portrait)\n"
+    "  --frames N          stop after N frames\n"
+    "  --screenshot FILE   write the last frame as a PNG file\n"
+    "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
+    "  --resources DIR     resource folder (default: res beside the program)\n"
+    "  --verbose           print the host log to stderr\n"
+    "  --help              show this text\n"
+    "\n"
+    "Controls:\n"
+    "  left mouse button        first finger\n"
+    "  right mouse button       second finger, follows the mouse while held\n"
+    "  Ctrl + left click        park a second finger at that point (click again to lift it)\n"
+    "  Escape or Backspace      back\n";
+
+bool ParseInt(const char* text, int& out)
+{
+    if (!text || !*text)
+    {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0 || value > INT_MAX)
+    {
+        return false;
+    }
+    out = (int)value;
+    return true;
+}
+
+bool ParseSize(const char* text, int& w, int& h)
+{
+    if (!text)
+    {
+        return false;
+    }
+    const char* x = std::strchr(text, 'x');
+    if (!x)
+    {
+        x = std::strchr(text, 'X');
+    }
+    if (!x)
+    {
+        return false;
+    }
+    const std::string ws(text, x - text);
+    int pw = 0;
+    int ph = 0;
+    if (!ParseInt(ws.c_str(), pw) || !ParseInt(x + 1, ph) || pw < 16 || ph < 16 || pw > 16384 || ph > 16384)
+    {
+        return false;
+    }
+    w = pw;
+    h = ph;
+    return true;
+}
+
+std::string ProgramFolder(const char* argv0)
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    std::string path;
+    if (n > 0)
+    {
+        path.assign(buffer, (size_t)n);
+    }
+    else if (argv0)
+    {
+        path = argv0;
+    }
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+int Usage(const char* message)
+{
+    std::fprintf(stderr, "dicebowl: %s\n\n%s", message, USAGE);
+    return EXIT_USAGE;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Host::HostOptions& options = Host::GetHostOptions();
+    bool resourcesGiven = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help" || arg == "-h")
+        {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (arg == "--headless")
+        {
+            options.headless = true;
+        }
+        else if (arg == "--verbose")
+        {
+            options.verbose = true;
+        }
+        else if (arg == "--size")
+        {
+            if (!ParseSize(value, options.width, options.height))
+            {
+                return Usage("--size needs WxH, for example 540x960");
+            }
+            ++i;
+        }
+        else if (arg == "--frames")
+        {
+            if (!ParseInt(value, options.frames))
+            {
+                return Usage("--frames needs a whole number");
+            }
+            ++i;
+        }
+        else if (arg == "--screenshot")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--screenshot needs a file name");
+            }
+            options.screenshot = value;
+            ++i;
+        }
+        else if (arg == "--lang")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--lang needs a language code");
+            }
+            options.language = value;
+            ++i;
+        }
+        else if (arg == "--resources")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--resources needs a folder");
+            }
+            options.resources = value;
+            resourcesGiven = true;
+            ++i;
+        }
+        else
+        {
+            return Usage(("unknown option " + arg).c_str());
+        }
+    }
+    if (!resourcesGiven)
+    {
+        options.resources = ProgramFolder(argv[0]) + "/res";
+    }
+    if (!Host::FileUtils::IsDirectory(options.resources))
+    {
+        std::fprintf(stderr, "dicebowl: resource folder '%s' not found (build it, or give --resources DIR)\n",
+                     options.resources.c_str());
+        return EXIT_NO_RESOURCES;
+    }
+    Host::FileUtils::GetInstance()->SetResourceRoot(options.resources);
+    ResourceHost::m_bVerbose = options.verbose;
+
+    CAppDelegate delegate;
+    Host::Application* app = Host::Application::GetInstance();
+    const int status = app->Run(&delegate);
+    if (status != Host::Application::EXIT_OK)
+    {
+        std::fprintf(stderr, "dicebowl: %s\n", app->GetError().c_str());
+    }
+    else if (options.verbose)
+    {
+        std::fprintf(stderr, "dicebowl: %d frames\n", app->GetFramesDrawn());
+    }
+    return status;
+}

@@ -1,0 +1,12 @@
+#include "platform/host/host_options.h"
+
+namespace Host
+{
+
+HostOptions& GetHostOptions()
+{
+    static HostOptions options;
+    return options;
+}
+
+} // namespace Host

@@ -1,0 +1,243 @@
+#include "platform/host/input.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/host/director.h"
+#include "platform/host/gl_view.h"
+#include "platform/host/node.h"
+
+namespace Host
+{
+
+namespace
+{
+
+template <typename Fn> void ForEachLayer(bool keypad, Fn fn)
+{
+    Scene* scene = Director::GetInstance()->GetRunningScene();
+    if (!scene)
+    {
+        return;
+    }
+    // A handler may not add or remove layers, but copy anyway so one that does cannot crash.
+    std::vector<Node*> children = scene->GetChildren();
+    for (Node* node : children)
+    {
+        Layer* layer = dynamic_cast<Layer*>(node);
+        if (layer && (keypad ? layer->IsKeypadEnabled() : layer->IsTouchEnabled()))
+        {
+            fn(layer);
+        }
+    }
+}
+
+} // namespace
+
+bool Input::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+    {
+        // Touch screens also send mouse events made from their fingers: those come as fingers.
+        if (event.button.which == SDL_TOUCH_MOUSEID)
+        {
+            return false;
+        }
+        const Vec2 at{(float)event.button.x, (float)event.button.y};
+        const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        if (event.button.button == SDL_BUTTON_LEFT && ctrl)
+        {
+            if (m_bSecondParked)
+            {
+                m_bSecondParked = false;
+                Ended(ID_MOUSE_SECOND, m_down.count(ID_MOUSE_SECOND) ? m_down[ID_MOUSE_SECOND] : at);
+            }
+            else if (!m_down.count(ID_MOUSE_SECOND))
+            {
+                m_bSecondParked = true;
+                Began(ID_MOUSE_SECOND, at);
+            }
+            return true;
+        }
+        if (event.button.button == SDL_BUTTON_LEFT)
+        {
+            m_bLeftHeld = true;
+            Began(ID_MOUSE_FIRST, at);
+            return true;
+        }
+        if (event.button.button == SDL_BUTTON_RIGHT)
+        {
+            if (m_bSecondParked)
+            {
+                m_bSecondParked = false;
+                Ended(ID_MOUSE_SECOND, m_down[ID_MOUSE_SECOND]);
+            }
+            m_bRightHeld = true;
+            Began(ID_MOUSE_SECOND, at);
+            return true;
+        }
+        return false;
+    }
+    case SDL_MOUSEMOTION:
+    {
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
+        {
+            return false;
+        }
+        const Vec2 at{(float)event.motion.x, (float)event.motion.y};
+        bool handled = false;
+        if (m_bLeftHeld)
+        {
+            Moved(ID_MOUSE_FIRST, at);
+            handled = true;
+        }
+        if (m_bRightHeld)
+        {
+            Moved(ID_MOUSE_SECOND, at);
+            handled = true;
+        }
+        return handled;
+    }
+    case SDL_MOUSEBUTTONUP:
+    {
+        if (event.button.which == SDL_TOUCH_MOUSEID)
+        {
+            return false;
+        }
+        const Vec2 at{(float)event.button.x, (float)event.button.y};
+        if (event.button.button == SDL_BUTTON_LEFT && m_bLeftHeld)
+        {
+            m_bLeftHeld = false;
+            Ended(ID_MOUSE_FIRST, at);
+            return true;
+        }
+        if (event.button.button == SDL_BUTTON_RIGHT && m_bRightHeld)
+        {
+            m_bRightHeld = false;
+            Ended(ID_MOUSE_SECOND, at);
+            return true;
+        }
+        return false;
+    }
+    case SDL_FINGERDOWN:
+        Began(ID_FINGER_BASE + (int)event.tfinger.fingerId, FingerToView(event.tfinger.x, event.tfinger.y));
+        return true;
+    case SDL_FINGERMOTION:
+        Moved(ID_FINGER_BASE + (int)event.tfinger.fingerId, FingerToView(event.tfinger.x, event.tfinger.y));
+        return true;
+    case SDL_FINGERUP:
+        Ended(ID_FINGER_BASE + (int)event.tfinger.fingerId, FingerToView(event.tfinger.x, event.tfinger.y));
+        return true;
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+            event.key.keysym.sym == SDLK_AC_BACK)
+        {
+            DispatchKeyReleased(Layer::KEY_BACK);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Input::CancelAll()
+{
+    if (m_down.empty())
+    {
+        return;
+    }
+    std::vector<Touch> touches;
+    for (const auto& entry : m_down)
+    {
+        touches.emplace_back(entry.first, entry.second, entry.second);
+    }
+    m_down.clear();
+    m_bLeftHeld = false;
+    m_bRightHeld = false;
+    m_bSecondParked = false;
+    TouchList list;
+    for (Touch& t : touches)
+    {
+        list.push_back(&t);
+    }
+    ForEachLayer(false, [&](Layer* layer) { layer->OnTouchesCancelled(list); });
+}
+
+void Input::Began(int id, Vec2 at)
+{
+    // A finger that is somehow still down ends first, so every begin has a matching end.
+    auto it = m_down.find(id);
+    if (it != m_down.end())
+    {
+        Ended(id, it->second);
+    }
+    m_down[id] = at;
+    Dispatch(PHASE_BEGAN, id, at, at);
+}
+
+void Input::Moved(int id, Vec2 at)
+{
+    auto it = m_down.find(id);
+    if (it == m_down.end())
+    {
+        return;
+    }
+    const Vec2 previous = it->second;
+    if (previous.x == at.x && previous.y == at.y)
+    {
+        return;
+    }
+    it->second = at;
+    Dispatch(PHASE_MOVED, id, at, previous);
+}
+
+void Input::Ended(int id, Vec2 at)
+{
+    auto it = m_down.find(id);
+    if (it == m_down.end())
+    {
+        return;
+    }
+    const Vec2 previous = it->second;
+    m_down.erase(it);
+    Dispatch(PHASE_ENDED, id, at, previous);
+}
+
+void Input::Dispatch(Phase phase, int id, Vec2 at, Vec2 previous)
+{
+    Touch touch(id, at, previous);
+    TouchList list{&touch};
+    ForEachLayer(false, [&](Layer* layer) {
+        switch (phase)
+        {
+        case PHASE_BEGAN:
+            layer->OnTouchesBegan(list);
+            break;
+        case PHASE_MOVED:
+            layer->OnTouchesMoved(list);
+            break;
+        case PHASE_ENDED:
+            layer->OnTouchesEnded(list);
+            break;
+        case PHASE_CANCELLED:
+            layer->OnTouchesCancelled(list);
+            break;
+        }
+    });
+}
+
+void Input::DispatchKeyReleased(int code)
+{
+    ForEachLayer(true, [&](Layer* layer) { layer->OnKeyReleased(code); });
+}
+
+Vec2 Input::FingerToView(float nx, float ny) const
+{
+    const GLView* view = Director::GetInstance()->GetOpenGLView();
+    const Size size = view ? view->GetFrameSize() : Size();
+    return Vec2{nx * size.width, ny * size.height};
+}
+
+} // namespace Host

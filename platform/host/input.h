@@ -1,0 +1,62 @@
+#pragma once
+// Turns SDL input into the host's touches and key releases and hands them to the touch- and
+// keypad-enabled layers of the running scene.
+//
+// Mouse: the left button is the first finger. The right button puts a second finger down at
+// the pressed point; it follows the mouse while the right button is held and lifts when it is
+// released. Ctrl + left click parks a second finger at the clicked point (for one-button
+// pointers); the next Ctrl + left click lifts it. Real touch screens deliver SDL finger events,
+// which take the same road. Escape and Backspace are the host's back key.
+
+#include <map>
+
+#include "platform/host/geometry.h"
+
+union SDL_Event;
+
+namespace Host
+{
+
+class Layer;
+
+class Input
+{
+public:
+    enum Phase
+    {
+        PHASE_BEGAN,
+        PHASE_MOVED,
+        PHASE_ENDED,
+        PHASE_CANCELLED,
+    };
+
+    enum
+    {
+        ID_MOUSE_FIRST = 0,
+        ID_MOUSE_SECOND = 1,
+        // SDL finger ids are mapped from here up.
+        ID_FINGER_BASE = 16,
+    };
+
+    // True when the event was a pointer or key event that was handled.
+    bool HandleEvent(const SDL_Event& event);
+    // Ends every finger as cancelled (the window lost focus or went away).
+    void CancelAll();
+    int GetNumDown() const { return (int)m_down.size(); }
+
+private:
+    void Began(int id, Vec2 at);
+    void Moved(int id, Vec2 at);
+    void Ended(int id, Vec2 at);
+    void Dispatch(Phase phase, int id, Vec2 at, Vec2 previous);
+    void DispatchKeyReleased(int code);
+    Vec2 FingerToView(float nx, float ny) const;
+
+    // Fingers that are down and their last location in view.
+    std::map<int, Vec2> m_down;
+    bool m_bSecondParked = false;
+    bool m_bRightHeld = false;
+    bool m_bLeftHeld = false;
+};
+
+} // namespace Host
