@@ -233,3 +233,20 @@ TEST_F(Program, RebuildingReleasesTheOldProgram)
     Build(simple, SHADER_SIMPLE);
     EXPECT_TRUE(simple.IsBuilt());
 }
+
+TEST(ProgramBuildFailure, EndsTheProcessWithStatusOneByDefault)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CTestGLContext gl(4, 4);
+            if (!gl.ok())
+            {
+                exit(1);
+            }
+            CProgram broken;
+            broken.InitGLSL("not a shader", "not a shader");
+            exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
