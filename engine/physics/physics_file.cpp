@@ -26,9 +26,19 @@ enum ENUM_SHAPE_KIND
     SHAPE_CYLINDER,
 };
 
-bool IsFinite3(float a, float b, float c)
+// The largest size, position or mass taken from a file. Beyond it the products Bullet forms
+// (mass x distance squared for the inertia, mass x position for the centre of mass) would
+// leave the float range.
+const float kLimit = 1e9f;
+
+bool IsUsable(float v)
 {
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+    return std::isfinite(v) && std::fabs(v) <= kLimit;
+}
+
+bool IsUsable3(float a, float b, float c)
+{
+    return IsUsable(a) && IsUsable(b) && IsUsable(c);
 }
 
 // A transform from a position and "*TM_ROTAXIS" degrees (a about Z, b about Y, c about X).
@@ -42,14 +52,14 @@ btTransform MakeTransform(const float pos[3], const float rot[3])
     return t;
 }
 
-// Reads three floats into v when all three are finite numbers; a partial or broken triple
+// Reads three floats into v when all three are usable numbers; a partial or broken triple
 // leaves v as it was.
 void ReadTriple(CIObasic& data, float v[3])
 {
     float a = 0.0f;
     float b = 0.0f;
     float c = 0.0f;
-    if (data.FileScan_float3(&a, &b, &c) == 3 && IsFinite3(a, b, c))
+    if (data.FileScan_float3(&a, &b, &c) == 3 && IsUsable3(a, b, c))
     {
         v[0] = a;
         v[1] = b;
@@ -138,8 +148,9 @@ btCollisionShape* CPhysicsBullet::ReadShape_PHY(CIObasic& data, float& mass, btT
             float m = 0.0f;
             if (data.FileScan_float(&m) == 1)
             {
-                // A mass that is no number makes the body static rather than poisoning it.
-                mass = std::isfinite(m) ? m : 0.0f;
+                // A mass that is no usable number makes the body static rather than
+                // poisoning it.
+                mass = IsUsable(m) ? m : 0.0f;
             }
         }
         else if (std::strcmp(token, "*TM_POS") == 0)
@@ -156,11 +167,11 @@ btCollisionShape* CPhysicsBullet::ReadShape_PHY(CIObasic& data, float& mass, btT
         }
     }
     local = MakeTransform(pos, rot);
-    // Sizes are lengths: a negative one is taken by its size, one that is no number or too
-    // large for the broadphase drops the shape.
+    // Sizes are lengths: a negative one is taken by its size, one that is no usable number
+    // drops the shape.
     for (float& v : value)
     {
-        if (!std::isfinite(v) || std::fabs(v) > 1e9f)
+        if (!IsUsable(v))
         {
             return nullptr;
         }

@@ -89,7 +89,7 @@ private:
     float mX = 0.0f;
     float mY = 0.0f;
     float mZ = 0.0f;
-    float mPad = 0.0f;
+    [[maybe_unused]] float mPad = 0.0f;
 };
 
 class alignas(16) Point3
@@ -145,7 +145,7 @@ private:
     float mX = 0.0f;
     float mY = 0.0f;
     float mZ = 0.0f;
-    float mPad = 0.0f;
+    [[maybe_unused]] float mPad = 0.0f;
 };
 
 class alignas(16) Vector4

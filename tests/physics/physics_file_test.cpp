@@ -474,3 +474,53 @@ TEST(PhysicsTriMesh, TriangleMeshFromShortIndices)
     const unsigned short bad[] = {0, 1, 3};
     EXPECT_EQ(world.CreateTriMesh(1, bad, 3, vertices, 20), nullptr);
 }
+
+TEST(PhysicsFixtures, FuzzFindingsAndSeedsLoadSafely)
+{
+    const std::string base = std::string(V3D_SOURCE_DIR) + "/tests/fixtures/physics/";
+    const char* files[] = {"crash-huge-mass.phy", "seeds/dice.phy", "seeds/table.phy"};
+    for (const char* file : files)
+    {
+        SCOPED_TRACE(file);
+        const std::string bytes = iotest::ReadWhole(base + file);
+        ASSERT_FALSE(bytes.empty());
+        CPhysicsBullet world;
+        world.InitPhysics(false);
+        world.SetGravity(btVector3(0, 0, -49));
+        iotest::CTextStream data(bytes);
+        EXPECT_EQ(world.LoadFile_PHY(data), 1);
+        for (btRigidBody* body : world.m_vRigidBody)
+        {
+            const btVector3 p = body->getCenterOfMassPosition();
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+            EXPECT_TRUE(std::isfinite(body->getInvMass()));
+            EXPECT_TRUE(std::isfinite(body->getInvInertiaDiagLocal().x()));
+        }
+        world.UpdatePhysics(0.1f, 10);
+        for (btRigidBody* body : world.m_vRigidBody)
+        {
+            EXPECT_TRUE(std::isfinite(body->getCenterOfMassPosition().z()));
+        }
+    }
+}
+
+TEST(PhysicsFixtures, SeedTableIsReadAsWritten)
+{
+    const std::string bytes = iotest::ReadWhole(std::string(V3D_SOURCE_DIR) + "/tests/fixtures/physics/seeds/table.phy");
+    ASSERT_FALSE(bytes.empty());
+    CPhysicsBullet world;
+    world.InitPhysics(false);
+    iotest::CTextStream data(bytes);
+    ASSERT_EQ(world.LoadFile_PHY(data), 1);
+    ASSERT_EQ(world.m_vRigidBody.size(), 2u);
+    // The table: four geoms, one of mass 0, so static; rotated 90 degrees about Z.
+    const btRigidBody* table = world.m_vRigidBody[0];
+    EXPECT_TRUE(table->isStaticObject());
+    EXPECT_EQ(static_cast<const btCompoundShape*>(table->getCollisionShape())->getNumChildShapes(), 4);
+    btTransform g;
+    CBulletCommon::GetTransform(g, *table, true);
+    EXPECT_NEAR((g.getBasis() * btVector3(1, 0, 0) - btVector3(0, 1, 0)).length(), 0.0f, 1e-5f);
+    EXPECT_NEAR(g.getOrigin().z(), -0.5f, 1e-6f);
+    // The pair: masses 1 and 3.
+    EXPECT_FLOAT_EQ(static_cast<const CBulletMass*>(world.m_vRigidBody[1]->getUserPointer())->m_fMass, 4.0f);
+}
