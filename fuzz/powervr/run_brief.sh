@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs each PowerVR-format fuzzer for a short while from the seeds kept here, the files the
+# Runs each PowerVR-format fuzzer (and the .ana clip reader beside them) for a short while from the seeds kept here, the files the
 # PowerVR tools wrote (when ../shared/fixtures/external is present) and the regression inputs
 # under tests/fixtures; fails when any of them finds a fault.
 # Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
@@ -10,9 +10,10 @@ seconds=${3:-20}
 work=$bin/brief
 external=$src/../shared/fixtures/external
 rm -rf "$work"
-mkdir -p "$work"/seeds/{pod,pvr,pvrtc}
+mkdir -p "$work"/seeds/{pod,pvr,pvrtc,ana}
 cp "$src"/fuzz/powervr/seeds/pod/* "$work/seeds/pod/"
 cp "$src"/fuzz/powervr/seeds/pvr/* "$work/seeds/pvr/"
+cp "$src"/fuzz/powervr/seeds/ana/* "$work/seeds/ana/"
 if [ -d "$external" ]; then
     cp "$external"/*.pod "$work/seeds/pod/" 2>/dev/null || true
     cp "$external"/*.pvr "$work/seeds/pvr/" 2>/dev/null || true
@@ -22,7 +23,7 @@ for f in "$work"/seeds/pvr/pvrtc*.pvr; do
     { printf '\x04\x04'; tail -c +53 "$f"; } > "$work/seeds/pvrtc/$(basename "$f").bin"
 done
 status=0
-for target in pod pvr pvrtc; do
+for target in pod pvr pvrtc ana; do
     corpus=$work/corpus/$target
     mkdir -p "$corpus"
     seeds=("$work/seeds/$target")
