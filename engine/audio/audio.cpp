@@ -30,7 +30,9 @@ float Clamp01(float value)
     return value < 1.0f ? value : 1.0f;
 }
 
-int ReadEffectTable(CIObasic& table)
+} // namespace
+
+int CMaudio::ReadEffectTable(CIObasic& table)
 {
     int added = 0;
     char token[CIObasic::TOKEN_SIZE];
@@ -45,7 +47,7 @@ int ReadEffectTable(CIObasic& table)
             CMsound* sound = new CMsound();
             sound->LoadFile(fileName);
             sound->m_idEffect = id;
-            CMaudio::m_vSound.push_back(sound);
+            m_vSound.push_back(sound);
             ++added;
         }
         else if (keyword == "*SOUND_LINK")
@@ -65,8 +67,6 @@ int ReadEffectTable(CIObasic& table)
     }
     return added;
 }
-
-} // namespace
 
 bool CMaudio::m_bInit = false;
 std::vector<CMsound*> CMaudio::m_vSound;

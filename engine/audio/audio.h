@@ -10,6 +10,8 @@
 namespace Vantor3D
 {
 
+class CIObasic;
+
 class CMaudio
 {
 public:
@@ -22,6 +24,9 @@ public:
     // Reads the effect table and appends its effects; the number added. Sound files are read
     // by the host from the resource folder, so package and the last argument are not used.
     static int LoadEffectSounds(const char* tablePath, const char* package, int unused);
+    // Scans an effect table from its current position to the end and appends its effects,
+    // their file names taken relative to the current directory; the number added.
+    static int ReadEffectTable(CIObasic& table);
     // Deletes every loaded effect (the app keeps them for its whole run; tests start afresh).
     static void UnloadEffectSounds();
 
