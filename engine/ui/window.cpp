@@ -11,7 +11,7 @@ namespace Vantor3D
 CWinUI* CWinUI::m_pTopmostUI = nullptr;
 std::vector<CWinUI*> CWinUI::m_vDeleteUI;
 
-CWinUI::CWinUI()
+CWinUI::CWinUI(const char* layoutName)
 {
     m_style = WIDGET_STYLE_WINDOW;
 }

@@ -31,7 +31,7 @@ public:
         FLAG_AUTO_DELETE = 1u << 21,
     };
 
-    CWinUI();
+    explicit CWinUI(const char* layoutName = nullptr);
     ~CWinUI() override;
 
     CWinUI* GetBelongUI() const override
