@@ -11,6 +11,19 @@
 namespace Vantor3D
 {
 
+namespace
+{
+
+// Every application of this engine is a CAppEngine. The cast needs no type information, which
+// keeps the frame loop's code (and its host) out of programs that only draw; the sanitiser's
+// type check would pull it back in.
+__attribute__((no_sanitize("vptr"))) CAppEngine* AppEngineOf(IAppEngine* app)
+{
+    return static_cast<CAppEngine*>(app);
+}
+
+} // namespace
+
 void CRenderEngineGL::Render2D()
 {
     CWinUI::AllDraw(0);
@@ -57,9 +70,7 @@ void CRenderEngineGL::DrawDebugOverlay()
         x += 266.0f;
     }
 
-    // Every application of this engine is a CAppEngine; a cast that needs no type information
-    // keeps the render engine free of the frame loop's code.
-    CAppEngine* app = static_cast<CAppEngine*>(g_pApp);
+    CAppEngine* app = AppEngineOf(g_pApp);
     if ((m_flagGL & GLF_DEBUG_TOUCH) && app != nullptr)
     {
         for (const CTouch& touch : app->m_touch)

@@ -2,8 +2,6 @@
 // context, with the engine's fixed attribute locations bound, and the names the engine looks
 // up are there with the types it sends.
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <map>
@@ -12,60 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/shaders/shader_cases.h"
+#include "tests/support/gl_context.h"
 
 namespace
 {
-
-// A surfaceless ES 2.0 context of its own: these tests need nothing but a compiler.
-class CCompilerContext
-{
-public:
-    bool Open()
-    {
-        auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        m_display = getDisplay ? getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr) : EGL_NO_DISPLAY;
-        EGLint major = 0;
-        EGLint minor = 0;
-        if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, &major, &minor))
-        {
-            return false;
-        }
-        const EGLint attribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-        EGLConfig config;
-        EGLint count = 0;
-        if (!eglChooseConfig(m_display, attribs, &config, 1, &count) || count < 1)
-        {
-            return false;
-        }
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttribs);
-        const EGLint surfaceAttribs[] = {EGL_WIDTH, 4, EGL_HEIGHT, 4, EGL_NONE};
-        m_surface = eglCreatePbufferSurface(m_display, config, surfaceAttribs);
-        return m_context != EGL_NO_CONTEXT && eglMakeCurrent(m_display, m_surface, m_surface, m_context);
-    }
-    ~CCompilerContext()
-    {
-        if (m_display != EGL_NO_DISPLAY)
-        {
-            eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            if (m_surface != EGL_NO_SURFACE)
-            {
-                eglDestroySurface(m_display, m_surface);
-            }
-            if (m_context != EGL_NO_CONTEXT)
-            {
-                eglDestroyContext(m_display, m_context);
-            }
-            eglTerminate(m_display);
-        }
-    }
-
-private:
-    EGLDisplay m_display = EGL_NO_DISPLAY;
-    EGLContext m_context = EGL_NO_CONTEXT;
-    EGLSurface m_surface = EGL_NO_SURFACE;
-};
 
 GLuint Compile(GLenum type, const std::string& text, std::string& log)
 {
@@ -125,12 +73,12 @@ class ShaderMesa : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!m_context.Open())
+        if (!m_context.ok())
         {
-            GTEST_SKIP() << "no EGL surfaceless ES 2.0 context on this machine";
+            GTEST_SKIP() << "no headless ES 2.0 context: " << m_context.error();
         }
     }
-    CCompilerContext m_context;
+    CTestGLContext m_context{4, 4};
     CScopedResourceRootReader m_reader;
 };
 
