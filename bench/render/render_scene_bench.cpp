@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -400,6 +401,13 @@ void BM_RenderScene(benchmark::State& state)
     }
     state.counters["draws/frame"] = static_cast<double>(b.engine->GetStats().m_numDrawCall) / frames;
     state.counters["program switches/frame"] = static_cast<double>(b.engine->GetStats().m_numProgramSwitch) / frames;
+    // V3D_BENCH_FRAME=file.png keeps the last frame for looking at.
+    const char* keep = getenv("V3D_BENCH_FRAME");
+    if (keep != nullptr && *keep != 0)
+    {
+        std::vector<uint8_t> rgba = b.gl->ReadPixels();
+        WritePNG(keep, rgba.data(), kWidth, kHeight);
+    }
 }
 
 void BM_BareGLES2(benchmark::State& state)

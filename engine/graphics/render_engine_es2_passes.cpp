@@ -204,6 +204,8 @@ void CRenderEngineES2::RenderTextureRefraction(const CScene& scene)
     glDisable(GL_BLEND);
     SetRenderPass(RF_LIGHTING | RF_OPAQUE);
     DrawInsideCamera(scene.m_vBody, camera.m_matProjection, camera.m_matModelview);
+    // The plane belongs to the scene: not kept past this pass.
+    m_programFog.m_pFogPlane = nullptr;
 }
 
 void CRenderEngineES2::Draw_WaterPlane(const CScene& scene)
