@@ -1,0 +1,341 @@
+// Four dice thrown into a triangle-mesh bowl, 2 s at 90 steps per second per iteration, three
+// ways on identical bodies:
+//   Bare            Bullet alone: stepSimulation, then the four transforms read back;
+//   BareWithContact the same plus a plain tick callback that walks every contact point;
+//   Wrapper         CPhysicsBullet: its tick hook, the contact walk through CollisionContact,
+//                   CBulletMotionState and the graphics matrices refreshed as the dice world does.
+// The summary prints Wrapper / BareWithContact (the wrapper's own cost) and Wrapper / Bare,
+// each from the fastest of five repetitions.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <BulletCollision/Gimpact/btGImpactShape.h>
+
+#include "engine/physics/physics_bullet.h"
+#include "tests/physics/physics_test_util.h"
+
+using namespace Vantor3D;
+
+namespace
+{
+
+const int kDice = 4;
+const int kSteps = 180;
+const float kStep = 1.0f / 90.0f;
+
+const phytest::SBowlMesh& Bowl()
+{
+    static const phytest::SBowlMesh bowl = phytest::MakeBowl(5.0f, 14.0f, 32, 12);
+    return bowl;
+}
+
+btTransform DieStart(int i)
+{
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(btVector3((i & 2) ? 1.0f : -1.0f, (i & 1) ? -1.0f : 1.0f, 6.0f));
+    return t;
+}
+
+btVector3 DieVelocity(int i)
+{
+    btVector3 v(std::cos(1.3f * i + 0.4f), std::sin(1.3f * i + 0.4f), -0.5f);
+    return v.normalized() * 36.0f;
+}
+
+btVector3 DieSpin(int i)
+{
+    return btVector3(12.0f + i, -(14.0f + i), 16.0f - i);
+}
+
+void SetUpDie(btRigidBody& die)
+{
+    die.setSleepingThresholds(0.64f, 0.8f);
+    die.setDamping(0.12f, 0.12f);
+    CBulletCommon::SetFrictionRestitution(die, 0.2f, 0.3f, 0.8f);
+}
+
+// The knock rule's arithmetic: the speed along the normal of fresh contact points.
+inline void Knock(const btCollisionObject* a, const btCollisionObject* b, const btManifoldPoint& point, float& loudest)
+{
+    if (point.getLifeTime() > 2)
+    {
+        return;
+    }
+    const btRigidBody* ra = btRigidBody::upcast(a);
+    const btRigidBody* rb = btRigidBody::upcast(b);
+    const btVector3 va = ra ? ra->getVelocityInLocalPoint(point.getPositionWorldOnA() - ra->getCenterOfMassPosition())
+                            : btVector3(0, 0, 0);
+    const btVector3 vb = rb ? rb->getVelocityInLocalPoint(point.getPositionWorldOnB() - rb->getCenterOfMassPosition())
+                            : btVector3(0, 0, 0);
+    loudest = std::fmax(loudest, CPhysicsBullet::CollisionImpact(va, vb, point.m_normalWorldOnB));
+}
+
+inline void WalkContacts(btDispatcher* dispatcher, float& loudest, int& points)
+{
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m)
+    {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            Knock(manifold->getBody0(), manifold->getBody1(), manifold->getContactPoint(p), loudest);
+            ++points;
+        }
+    }
+}
+
+// ---- Bullet alone ---------------------------------------------------------------------
+
+struct SBareWorld
+{
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btGImpactMeshShape> bowlShape;
+    std::unique_ptr<btRigidBody> bowl;
+    btBoxShape dieShape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::unique_ptr<btDefaultMotionState> states[kDice];
+    std::unique_ptr<btRigidBody> dice[kDice];
+    Matrix4 matrices[kDice];
+    float loudest = 0.0f;
+    int points = 0;
+
+    explicit SBareWorld(bool contacts)
+    {
+        world.setGravity(btVector3(0, 0, -49));
+        const phytest::SBowlMesh& b = Bowl();
+        meshData = std::make_unique<btTriangleIndexVertexArray>(b.NumTriangles(), const_cast<int*>(b.m_indices.data()), 12,
+                                                                b.NumVertices(), const_cast<float*>(b.m_vertices.data()), 16);
+        bowlShape = std::make_unique<btGImpactMeshShape>(meshData.get());
+        bowlShape->setMargin(0.05f);
+        bowlShape->updateBound();
+        bowl = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, bowlShape.get()));
+        CBulletCommon::SetFrictionRestitution(*bowl, 0.3f, 0.4f, 0.7f);
+        world.addRigidBody(bowl.get());
+        btVector3 inertia;
+        dieShape.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < kDice; ++i)
+        {
+            states[i] = std::make_unique<btDefaultMotionState>(DieStart(i));
+            dice[i] = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(1.0f, states[i].get(), &dieShape, inertia));
+            SetUpDie(*dice[i]);
+            world.addRigidBody(dice[i].get());
+        }
+        if (contacts)
+        {
+            world.setInternalTickCallback(&Tick, this, false);
+        }
+    }
+
+    ~SBareWorld()
+    {
+        for (int i = 0; i < kDice; ++i)
+        {
+            world.removeRigidBody(dice[i].get());
+        }
+        world.removeRigidBody(bowl.get());
+    }
+
+    static void Tick(btDynamicsWorld* w, btScalar)
+    {
+        SBareWorld* self = static_cast<SBareWorld*>(w->getWorldUserInfo());
+        WalkContacts(w->getDispatcher(), self->loudest, self->points);
+    }
+
+    void Throw()
+    {
+        for (int i = 0; i < kDice; ++i)
+        {
+            btRigidBody& die = *dice[i];
+            CBulletCommon::ClearRigidBodyMotion(die);
+            die.setCenterOfMassTransform(DieStart(i));
+            states[i]->setWorldTransform(DieStart(i));
+            die.setLinearVelocity(DieVelocity(i));
+            die.setAngularVelocity(DieSpin(i));
+            die.activate(true);
+        }
+        for (int s = 0; s < kSteps; ++s)
+        {
+            world.stepSimulation(kStep, 1, kStep);
+            for (int i = 0; i < kDice; ++i)
+            {
+                btTransform t;
+                states[i]->getWorldTransform(t);
+                CBulletCommon::ToMatrix4(matrices[i], t);
+            }
+        }
+    }
+};
+
+// ---- Through the engine ------------------------------------------------------------------
+
+class CDiceBowlWorld : public CPhysicsBullet
+{
+public:
+    CDiceBowlWorld()
+    {
+        InitPhysics(false);
+        SetSimulateStepPerSecond(90.0f);
+        SetGravity(btVector3(0, 0, -49));
+        ToggleSimulateTick(false, true);
+        const phytest::SBowlMesh& b = Bowl();
+        btGImpactMeshShape* shape =
+            CreateTriMeshShape(b.NumTriangles(), b.m_indices.data(), b.NumVertices(), b.m_vertices.data(), 16);
+        btTransform identity;
+        identity.setIdentity();
+        btRigidBody* bowl = CreateRigidBody(0.0f, identity, shape);
+        CBulletCommon::SetFrictionRestitution(*bowl, 0.3f, 0.4f, 0.7f);
+        btCollisionShape* box = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
+        m_collisionShapes.push_back(box);
+        for (int i = 0; i < kDice; ++i)
+        {
+            m_pDice[i] = CreateRigidBody(1.0f, DieStart(i), box);
+            SetUpDie(*m_pDice[i]);
+        }
+    }
+
+    void SimulateTick(float) override
+    {
+        btDispatcher* dispatcher = m_pDynamicsWorld->getDispatcher();
+        const int manifolds = dispatcher->getNumManifolds();
+        for (int m = 0; m < manifolds; ++m)
+        {
+            btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            {
+                CollisionContact(const_cast<btCollisionObject*>(manifold->getBody0()),
+                                 const_cast<btCollisionObject*>(manifold->getBody1()), manifold->getContactPoint(p));
+            }
+        }
+    }
+
+    void CollisionContact(btCollisionObject* a, btCollisionObject* b, const btManifoldPoint& point) override
+    {
+        Knock(a, b, point, m_fLoudest);
+        ++m_numPoints;
+    }
+
+    void Throw()
+    {
+        for (int i = 0; i < kDice; ++i)
+        {
+            btRigidBody& die = *m_pDice[i];
+            CBulletCommon::ClearRigidBodyMotion(die);
+            CBulletCommon::SetTransform(die, DieStart(i), false);
+            CBulletCommon::SetVelocity(die, DieVelocity(i), DieSpin(i));
+        }
+        for (int s = 0; s < kSteps; ++s)
+        {
+            UpdatePhysics(kStep, 1);
+            for (int i = 0; i < kDice; ++i)
+            {
+                CBulletCommon::RefreshGraphicsMatrix(m_matrices[i], *m_pDice[i], false);
+            }
+        }
+    }
+
+    btRigidBody* m_pDice[kDice] = {};
+    Matrix4 m_matrices[kDice];
+    float m_fLoudest = 0.0f;
+    int m_numPoints = 0;
+};
+
+void BM_Bare(benchmark::State& state)
+{
+    SBareWorld w(false);
+    for (auto _ : state)
+    {
+        w.Throw();
+        benchmark::DoNotOptimize(w.matrices[0]);
+    }
+}
+
+void BM_BareWithContact(benchmark::State& state)
+{
+    SBareWorld w(true);
+    for (auto _ : state)
+    {
+        w.Throw();
+        benchmark::DoNotOptimize(w.matrices[0]);
+    }
+    state.counters["points/throw"] = static_cast<double>(w.points) / static_cast<double>(state.iterations());
+}
+
+void BM_Wrapper(benchmark::State& state)
+{
+    CDiceBowlWorld w;
+    for (auto _ : state)
+    {
+        w.Throw();
+        benchmark::DoNotOptimize(w.m_matrices[0]);
+    }
+    state.counters["points/throw"] = static_cast<double>(w.m_numPoints) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_Bare)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_BareWithContact)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_Wrapper)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+// Keeps the CPU time per iteration of each run to print the ratios at the end.
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
+            {
+                // The fastest repetition: the one least disturbed by the machine.
+                const double t = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+                const std::string name = run.run_name.function_name;
+                if (m_time.count(name) == 0 || t < m_time[name])
+                {
+                    m_time[name] = t;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double bare = m_time["BM_Bare"];
+        const double contact = m_time["BM_BareWithContact"];
+        const double wrapper = m_time["BM_Wrapper"];
+        if (bare > 0.0 && contact > 0.0 && wrapper > 0.0)
+        {
+            std::printf("\n%-40s %10s %10s %8s\n", "four dice, 180 steps per throw", "ours ms", "bare ms", "ratio");
+            std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare with the contact walk", wrapper * 1e3,
+                        contact * 1e3, wrapper / contact);
+            std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare step alone", wrapper * 1e3, bare * 1e3,
+                        wrapper / bare);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_time;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
