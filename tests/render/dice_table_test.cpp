@@ -114,3 +114,36 @@ TEST_F(DiceTable, TheGamesSceneDrawsWithItsData)
     glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
 }
+
+// The game's sky box seen towards the horizon, with a mirror-like ball: sky above, ground
+// below, and the ball reflecting the same sky the right way up.
+TEST_F(DiceTable, TheGamesSkyBoxIsUprightAndReflectsUpright)
+{
+    struct stat info;
+    std::string sky = std::string(V3D_RES_DIR) + "/data_dice/cubemap/skybox_256.pvr";
+    if (stat(sky.c_str(), &info) != 0)
+    {
+        GTEST_SKIP() << "the generated game data is not in the resource root";
+    }
+    m_scene.Init();
+    m_scene.m_light.m_bShadow = false;
+    ASSERT_TRUE(m_scene.LoadCubemapSkybox("data_dice/cubemap/skybox_256.pvr"));
+    CCamera& camera = m_scene.m_camera;
+    camera.SetViewport(0, 0, kWidth, kHeight);
+    camera.SetNearFar(1.0f, 100.0f);
+    camera.m_posEye = Point3(0.0f, -8.0f, 1.0f);
+    camera.m_posTarget = Point3(0.0f, 0.0f, 1.5f);
+    camera.m_vecUp = Vector3(0.0f, 0.0f, 1.0f);
+    camera.SetModelviewByLookat();
+    CGeom* ball = CGeom::CreateSphere(1.5f, 1.5f, 48, 24, 0xFF000000);
+    ball->GenerateAllVBO();
+    CCache::m_vCacheGeom.push_back(ball);
+    CBodyModel* body = new CBodyModel(ball);
+    body->m_pos[2] = 1.5f;
+    body->RefreshMatrix();
+    body->m_flag.SetFlag(RF_REFLECT);
+    body->m_fReflect = 1.0f;
+    m_scene.AddBodyModel(body);
+    m_pEngine->RenderScene(m_scene);
+    ExpectGolden("sky_upright.png");
+}
