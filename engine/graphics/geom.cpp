@@ -13,6 +13,10 @@ namespace
 
 constexpr float kPi = 3.14159265358979323846f;
 
+// Surfaces hold 16-bit indices: a generator asked for more vertices than they can name
+// makes nothing.
+constexpr int64_t kMaxVertices = 65536;
+
 float Length3(float x, float y, float z)
 {
     return std::sqrt(x * x + y * y + z * z);
@@ -265,6 +269,10 @@ CGeom* CGeom::CreatePlane(float w, float h, int segX, int segY, uint32_t color, 
     {
         segY = 1;
     }
+    if (int64_t(segX + 1) * (segY + 1) > kMaxVertices)
+    {
+        return nullptr;
+    }
     const int cols = segX + 1;
     CGeom* g = new CGeom(cols * (segY + 1), GEOM_VERTEX | GEOM_TEXCOORD | GEOM_NORMAL);
     g->m_strName = "Geom-Plane";
@@ -336,6 +344,10 @@ CGeom* CGeom::CreateSphere(float a, float b, int slices, int stacks, uint32_t co
     if (stacks < 2)
     {
         stacks = 2;
+    }
+    if (int64_t(slices + 1) * (stacks + 1) > kMaxVertices)
+    {
+        return nullptr;
     }
     const int ring = slices + 1;
     CGeom* g = new CGeom(ring * (stacks + 1), GEOM_VERTEX | GEOM_TEXCOORD | GEOM_NORMAL);
@@ -414,6 +426,10 @@ CGeom* CGeom::CreateCylinder(float r0, float r1, float height, int slices, int s
     if (stacks < 1)
     {
         stacks = 1;
+    }
+    if (int64_t(slices + 1) * (stacks + 3) > kMaxVertices)
+    {
+        return nullptr;
     }
     const int ring = slices + 1;
     CGeom* g = new CGeom((stacks + 3) * ring, GEOM_VERTEX | GEOM_TEXCOORD | GEOM_NORMAL);
@@ -510,6 +526,10 @@ CGeom* CGeom::CreateCircle(float radius, int segments, int sides, uint32_t color
         segments = 3;
     }
     const int rings = sides >= 2 ? 2 : 1;
+    if (int64_t(segments) * rings > kMaxVertices)
+    {
+        return nullptr;
+    }
     const uint32_t attrib = sides != 0 ? (GEOM_VERTEX | GEOM_TEXCOORD | GEOM_NORMAL) : GEOM_VERTEX;
     CGeom* g = new CGeom(segments * rings, attrib);
     g->m_strName = "Geom-Circle";

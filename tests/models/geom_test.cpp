@@ -289,3 +289,16 @@ TEST(Geom, SurfacesConvertIndicesOnce)
     EXPECT_EQ(none.m_pIndex, nullptr);
     EXPECT_EQ(none.m_nIndex, 0);
 }
+
+TEST(Geom, GeneratorsRefuseMoreVerticesThan16BitIndicesName)
+{
+    EXPECT_EQ(CGeom::CreatePlane(1, 1, 300, 300, 0xFFFFFFFF, 0, false, 1, 1), nullptr);
+    EXPECT_EQ(CGeom::CreateSphere(1, 1, 1000, 1000, 0xFFFFFFFF), nullptr);
+    EXPECT_EQ(CGeom::CreateCylinder(1, 1, 1, 1000, 1000, 0xFFFFFFFF), nullptr);
+    EXPECT_EQ(CGeom::CreateCircle(1, 40000, 2, 0xFFFFFFFF), nullptr);
+    // The largest plane that fits: 256 x 256 vertices.
+    CGeom* big = CGeom::CreatePlane(1, 1, 255, 255, 0xFFFFFFFF, 0, false, 1, 1);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(MaxIndex(*big), 65535);
+    delete big;
+}
