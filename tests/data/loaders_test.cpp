@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_host.h"
@@ -312,15 +312,29 @@ TEST_F(LoaderTest, PhysicsDescriptionsLoadFromThePackage)
         ASSERT_NE(world.LoadFile(CDirectory::GetFullname("data_dice/phy/dice.phy", true).c_str()), 0);
         btRigidBody* die = world.m_vRigidBody.back();
         EXPECT_NEAR(die->getInvMass(), 1.0f, 1e-6f) << "a die has mass 1";
-        btCollisionShape* shape = die->getCollisionShape();
-        ASSERT_TRUE(shape->isCompound());
-        btCompoundShape* compound = static_cast<btCompoundShape*>(shape);
-        ASSERT_EQ(compound->getNumChildShapes(), 1);
-        ASSERT_EQ(compound->getChildShape(0)->getShapeType(), BOX_SHAPE_PROXYTYPE);
-        const btVector3 half = static_cast<btBoxShape*>(compound->getChildShape(0))->getHalfExtentsWithMargin();
-        EXPECT_NEAR(half.x(), 0.5f, 1e-5f);
-        EXPECT_NEAR(half.y(), 0.5f, 1e-5f);
-        EXPECT_NEAR(half.z(), 0.5f, 1e-5f);
+        // A cube of edge 1, rounded: every part within the cube, the cube filled out to its faces.
+        btVector3 lo;
+        btVector3 hi;
+        die->getAabb(lo, hi);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(lo[k], -0.5f, 0.06f) << k;
+            EXPECT_NEAR(hi[k], 0.5f, 0.06f) << k;
+        }
+        ASSERT_TRUE(die->getCollisionShape()->isCompound());
+        // Symmetric parts: the centre of mass is the centre and the principal axes are the die's
+        // own, so the face read from the body is the face drawn on top.
+        btTransform offset;
+        Vantor3D::CBulletCommon::GetTransformCenterOfMassOffset(offset, *die, true);
+        EXPECT_NEAR(offset.getOrigin().length(), 0.0f, 1e-6f);
+        const btMatrix3x3& basis = offset.getBasis();
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+            {
+                EXPECT_NEAR(basis[i][j], i == j ? 1.0f : 0.0f, 1e-6f) << i << " " << j;
+            }
+        }
         EXPECT_NEAR(die->getWorldTransform().getOrigin().length(), 0.0f, 1e-5f);
 
         const size_t before = world.m_vRigidBody.size();
@@ -328,12 +342,28 @@ TEST_F(LoaderTest, PhysicsDescriptionsLoadFromThePackage)
         ASSERT_EQ(world.m_vRigidBody.size(), before + 1);
         btRigidBody* table = world.m_vRigidBody.back();
         EXPECT_TRUE(table->isStaticObject());
-        // Its top is the drawn table plane, below the dice world's ground plane at z = 1.1.
-        btVector3 lo;
-        btVector3 hi;
-        table->getAabb(lo, hi);
-        EXPECT_NEAR(hi.z(), 0.0f, 0.1f);
-        EXPECT_GE(hi.x(), 36.0f - 0.1f);
+        // The slab's top is the drawn table plane, below the dice world's ground plane at z = 1.1;
+        // every other part stands above the bowl's rim and outside its inner edge, where no die
+        // in the bowl or held over it can touch it.
+        ASSERT_TRUE(table->getCollisionShape()->isCompound());
+        const btCompoundShape* parts = static_cast<const btCompoundShape*>(table->getCollisionShape());
+        int slabs = 0;
+        for (int i = 0; i < parts->getNumChildShapes(); ++i)
+        {
+            parts->getChildShape(i)->getAabb(table->getWorldTransform() * parts->getChildTransform(i), lo, hi);
+            if (hi.x() - lo.x() > 70.0f)
+            {
+                ++slabs;
+                EXPECT_NEAR(hi.z(), 0.0f, 0.1f);
+                continue;
+            }
+            EXPECT_GE(lo.z(), 7.2f - 0.05f) << "part " << i;
+            // The panel's nearest point to the bowl's axis, from its centre and size.
+            const btVector3 centre = (lo + hi) * 0.5f;
+            const btVector3& half = static_cast<const btBoxShape*>(parts->getChildShape(i))->getHalfExtentsWithMargin();
+            EXPECT_GE(std::sqrt(centre.x() * centre.x() + centre.y() * centre.y()) - half.x(), 7.45f - 0.05f) << "part " << i;
+        }
+        EXPECT_EQ(slabs, 1);
         world.DeInitPhysics();
     }
     CPhysicsBullet::m_pPackage = prevPackage;

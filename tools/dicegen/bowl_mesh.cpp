@@ -56,6 +56,38 @@ void InnerWall(std::vector<SProfilePoint>& out, const SBowlSize& s, int detail)
     Line(out, {0.0f, s.floorHeight}, 3 * detail);
 }
 
+// Section normals: the right-hand perpendicular of the direction of travel, averaged over the
+// two segments that meet at a point.
+std::vector<SProfilePoint> ProfileNormals(const std::vector<SProfilePoint>& profile)
+{
+    const int n = int(profile.size());
+    std::vector<SProfilePoint> normal(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        float nr = 0.0f;
+        float nh = 0.0f;
+        for (int k = i - 1; k <= i; ++k)
+        {
+            if (k < 0 || k + 1 >= n)
+            {
+                continue;
+            }
+            float dr = profile[size_t(k + 1)].r - profile[size_t(k)].r;
+            float dh = profile[size_t(k + 1)].h - profile[size_t(k)].h;
+            const float len = std::sqrt(dr * dr + dh * dh);
+            if (len <= 0.0f)
+            {
+                continue;
+            }
+            nr += dh / len;
+            nh += -dr / len;
+        }
+        const float len = std::sqrt(nr * nr + nh * nh);
+        normal[size_t(i)] = len > 0.0f ? SProfilePoint{nr / len, nh / len} : SProfilePoint{0.0f, 1.0f};
+    }
+    return normal;
+}
+
 } // namespace
 
 std::vector<SProfilePoint> BowlProfile(const SBowlSize& s)
@@ -80,6 +112,24 @@ std::vector<SProfilePoint> BowlInnerProfileLow(const SBowlSize& s)
     p.push_back({outerRim, s.rimHeight});
     Arc(p, s.lipRadius + s.rimRound, s.rimHeight, s.rimRound, 0.0f, kPi, 2, true);
     InnerWall(p, s, 1);
+    // Bullet pads a mesh shape by its collision margin, so the copy lies that much inside the
+    // wood and the padded surface is the drawn one.
+    const std::vector<SProfilePoint> normal = ProfileNormals(p);
+    for (size_t i = 0; i < p.size(); ++i)
+    {
+        p[i].r = std::max(0.0f, p[i].r - kBowlPhysicsMargin * normal[i].r);
+        p[i].h -= kBowlPhysicsMargin * normal[i].h;
+    }
+    // The world's ground plane is the floor the dice rest on; a mesh floor at the same height
+    // gives a resting die two supports that never quite agree and keep it jittering awake, so
+    // inside the fillet the copy's floor lies a little lower.
+    for (SProfilePoint& q : p)
+    {
+        if (q.r < s.floorRadius - 0.01f)
+        {
+            q.h = s.floorHeight - 0.1f;
+        }
+    }
     return p;
 }
 
@@ -111,32 +161,7 @@ SMeshData LatheMesh(const std::vector<SProfilePoint>& profile, int segments, boo
         const float dh = profile[size_t(i)].h - profile[size_t(i - 1)].h;
         length[size_t(i)] = length[size_t(i - 1)] + std::sqrt(dr * dr + dh * dh);
     }
-    // Section normals: the right-hand perpendicular of the direction of travel, averaged over
-    // the two segments that meet at a point.
-    std::vector<SProfilePoint> normal(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-    {
-        float nr = 0.0f;
-        float nh = 0.0f;
-        for (int k = i - 1; k <= i; ++k)
-        {
-            if (k < 0 || k + 1 >= n)
-            {
-                continue;
-            }
-            float dr = profile[size_t(k + 1)].r - profile[size_t(k)].r;
-            float dh = profile[size_t(k + 1)].h - profile[size_t(k)].h;
-            const float len = std::sqrt(dr * dr + dh * dh);
-            if (len <= 0.0f)
-            {
-                continue;
-            }
-            nr += dh / len;
-            nh += -dr / len;
-        }
-        const float len = std::sqrt(nr * nr + nh * nh);
-        normal[size_t(i)] = len > 0.0f ? SProfilePoint{nr / len, nh / len} : SProfilePoint{0.0f, 1.0f};
-    }
+    const std::vector<SProfilePoint> normal = ProfileNormals(profile);
     for (int i = 0; i < n; ++i)
     {
         for (int j = 0; j <= segments; ++j)

@@ -13,6 +13,9 @@
 namespace DiceGen
 {
 
+// The collision margin Bullet gives the bowl's mesh shape.
+constexpr float kBowlPhysicsMargin = 0.05f;
+
 struct SBowlSize
 {
     // Height of the inner floor; the dice world's ground plane is z = 1.1.
