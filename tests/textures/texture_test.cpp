@@ -9,12 +9,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/core/app_engine.h"
+#include "engine/core/resource_manager.h"
 #include "engine/graphics/buffer.h"
 #include "engine/graphics/cache.h"
 #include "engine/graphics/texture.h"
@@ -96,6 +99,63 @@ GLint TexParameter(GLenum target, GLuint id, GLenum name)
     glGetTexParameteriv(target, name, &value);
     return value;
 }
+
+// A host that decodes any bytes starting with "IMG" into a w x h image of its own (borrowed
+// until UnloadImage), draws text labels as a filled bar and views as a gradient.
+class CImageHost : public CTestResource
+{
+public:
+    int LoadImageData(const void* bytes, int size, TextureDescription& desc) override
+    {
+        ++m_nLoads;
+        if (size < 5 || memcmp(bytes, "IMG", 3) != 0)
+        {
+            return 0;
+        }
+        const uint8_t* b = static_cast<const uint8_t*>(bytes);
+        desc.format = PF_RGBA;
+        desc.width = b[3];
+        desc.height = b[4];
+        desc.bitsPerPixel = 32;
+        desc.bitsPerComponent = 8;
+        desc.mipLevels = 1;
+        desc.ownsBuffer = false;
+        m_pixels.assign(size_t(desc.width) * desc.height * 4, 77);
+        desc.buffer = m_pixels.empty() ? nullptr : m_pixels.data();
+        return 1;
+    }
+    void UnloadImage() override
+    {
+        ++m_nUnloads;
+        // What a host does when it releases its pixels: a borrowed buffer must not be read later.
+        std::fill(m_pixels.begin(), m_pixels.end(), 0xEE);
+    }
+    int OutputTextLabel(const char* text, TextureDescription& desc, const SFont& font) override
+    {
+        m_strLastText = text;
+        m_fLastSize = font.m_fSize;
+        for (int x = 0; x < desc.width; ++x)
+        {
+            uint8_t* p = desc.buffer + size_t(x) * 4;
+            p[0] = p[1] = p[2] = p[3] = 255;
+        }
+        return 1;
+    }
+    int OutputView(TextureDescription& desc) override
+    {
+        for (int i = 0; i < desc.width * desc.height; ++i)
+        {
+            desc.buffer[i * 4] = uint8_t(i);
+        }
+        return 1;
+    }
+
+    std::vector<uint8_t> m_pixels;
+    int m_nLoads = 0;
+    int m_nUnloads = 0;
+    std::string m_strLastText;
+    float m_fLastSize = 0;
+};
 
 class TextureGL : public ::testing::Test
 {
@@ -512,4 +572,72 @@ TEST_F(TextureGL, CpuTexturesTakePixelBlocksOfTheirOwnSize)
     EXPECT_EQ(empty->m_idTexture, 0u);
     EXPECT_EQ(empty->m_desc.buffer, nullptr);
     delete empty;
+}
+
+TEST(TextureHost, JpegAndBmpGoThroughTheHostDecoder)
+{
+    CTestGLContext gl(16, 16);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    CImageHost host;
+    IResourceManager* previous = CAppEngine::m_pResource;
+    CAppEngine::m_pResource = &host;
+    mkdir(kWork.c_str(), 0755);
+    const std::vector<uint8_t> image = {'I', 'M', 'G', 4, 2};
+    WriteFile(kWork + "photo.JPG", image);
+    CTexture* t = CTexture::LoadFile((kWork + "photo.JPG").c_str(), true, false);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_nWidth, 4);
+    EXPECT_EQ(t->m_nHeight, 2);
+    EXPECT_EQ(host.m_nUnloads, 1);
+    // No premultiplication on this path: the host's bytes arrive as they were.
+    const std::vector<uint8_t> back = ReadTexture(t->m_idTexture, 4, 2);
+    EXPECT_EQ(back[0], 77);
+    EXPECT_EQ(back[3], 77);
+    delete t;
+    WriteFile(kWork + "bad.bmp", {'B', 'M', 0, 0, 0});
+    EXPECT_EQ(CTexture::LoadFile((kWork + "bad.bmp").c_str(), false, false), nullptr);
+    EXPECT_EQ(host.m_nUnloads, 1);
+    // An empty image the host accepts is released and gives null.
+    WriteFile(kWork + "empty.bmp", {'I', 'M', 'G', 0, 0});
+    EXPECT_EQ(CTexture::LoadFile((kWork + "empty.bmp").c_str(), false, false), nullptr);
+    EXPECT_EQ(host.m_nUnloads, 2);
+
+    // A CPU texture keeps its own copy of the host's pixels.
+    CTextureDC* dc = CTextureDC::LoadData(image.data(), int(image.size()));
+    ASSERT_NE(dc, nullptr);
+    EXPECT_TRUE(dc->m_desc.ownsBuffer);
+    EXPECT_NE(dc->m_desc.buffer, host.m_pixels.data());
+    EXPECT_EQ(dc->m_desc.buffer[0], 77);
+    EXPECT_EQ(host.m_nUnloads, 3);
+    EXPECT_NE(dc->m_idTexture, 0u);
+    delete dc;
+    const std::vector<uint8_t> empty = {'I', 'M', 'G', 0, 3};
+    EXPECT_EQ(CTextureDC::LoadData(empty.data(), int(empty.size())), nullptr);
+    EXPECT_EQ(host.m_nUnloads, 4);
+    CAppEngine::m_pResource = previous;
+}
+
+TEST(TextureHost, TextLabelsAndViewsAreDrawnByTheHost)
+{
+    CTestGLContext gl(16, 16);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    CImageHost host;
+    IResourceManager* previous = CAppEngine::m_pResource;
+    CAppEngine::m_pResource = &host;
+    CTextureDC dc(8, 4);
+    dc.m_font.m_fSize = 22.0f;
+    dc.m_bFlipY = false;
+    dc.SetTextLabel("Score 12");
+    EXPECT_EQ(host.m_strLastText, "Score 12");
+    EXPECT_FLOAT_EQ(host.m_fLastSize, 22.0f);
+    EXPECT_TRUE(dc.m_bFlipY);
+    // The label cleared the buffer to transparent black before the host drew its first row.
+    std::vector<uint8_t> back = ReadTexture(dc.m_idTexture, 8, 4);
+    EXPECT_EQ(back[3], 255);
+    EXPECT_EQ(back[(8 * 2) * 4 + 3], 0);
+    EXPECT_EQ(back[(8 * 2) * 4], 0);
+    dc.SetResourceView();
+    back = ReadTexture(dc.m_idTexture, 8, 4);
+    EXPECT_EQ(back[5 * 4], 5);
+    CAppEngine::m_pResource = previous;
 }
