@@ -18,19 +18,13 @@ namespace Vantor3D
 
 class CMaterial;
 
-// The polygon that a plane covers inside the view volume of inverseViewProjection, up to
-// farDistance from the eye, in fan order: at most capacity world positions, their number, 0
-// when the eye is behind the plane or the plane misses the view.
-int CalculateInfinitePlane(Vector3* out, int capacity, const Vector4& plane, const Matrix4& inverseViewProjection,
-                           const Vector3& eye, float farDistance);
-
 class CRenderEngineES2 : public CRenderEngineGL
 {
 public:
     enum
     {
-        // A plane cuts a six-sided view volume in at most six corners.
-        INFINITE_PLANE_MAX = 6,
+        // The water plane's fan from the platform kit has at most five corners.
+        INFINITE_PLANE_MAX = 5,
     };
 
     CRenderEngineES2();

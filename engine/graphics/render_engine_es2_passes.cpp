@@ -5,7 +5,6 @@
 #include "engine/graphics/render_engine_es2.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/graphics/body.h"
 #include "engine/graphics/camera.h"
@@ -15,6 +14,8 @@
 #include "engine/graphics/scene.h"
 #include "engine/graphics/texture.h"
 #include "engine/math/spatial.h"
+#include "platform/powervr/infinite_plane.h"
+#include "platform/powervr/linear_eq.h"
 
 namespace Vantor3D
 {
@@ -56,92 +57,34 @@ void PostShadowPlane()
     glDepthFunc(GL_LESS);
 }
 
-float PlaneDistance(const Vector4& plane, const Vector3& p)
-{
-    return plane.getX() * p.getX() + plane.getY() * p.getY() + plane.getZ() * p.getZ() + plane.getW();
-}
-
 } // namespace
 
-int CalculateInfinitePlane(Vector3* out, int capacity, const Vector4& plane, const Matrix4& inverseViewProjection,
-                           const Vector3& eye, float farDistance)
+// inverse(m) as the water pass forms it: four solves of m x = e_i, one column each. A
+// singular matrix falls back to the direct inverse (also singular: the plane then draws nothing).
+static Matrix4 InverseBySolving(const Matrix4& m)
 {
-    Vector3 normal = plane.getXYZ();
-    float len = length(normal);
-    if (len <= 0.0f || capacity < 3)
+    Matrix4 result = Matrix4::identity();
+    for (int column = 0; column < 4; ++column)
     {
-        return 0;
-    }
-    Vector4 unit = plane / len;
-    if (PlaneDistance(unit, eye) < 0.0f)
-    {
-        return 0;
-    }
-    // The view volume's corners, the far ones pulled in to farDistance from the eye.
-    Vector3 corner[8];
-    for (int i = 0; i < 8; ++i)
-    {
-        Vector4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
-        Vector4 world = inverseViewProjection * ndc;
-        if (world.getW() == 0.0f)
+        float storage[4][5];
+        float* rows[4];
+        for (int r = 0; r < 4; ++r)
         {
-            return 0;
+            storage[r][0] = r == column ? 1.0f : 0.0f;
+            for (int c = 0; c < 4; ++c)
+            {
+                storage[r][1 + c] = m.getElem(c, r);
+            }
+            rows[r] = storage[r];
         }
-        corner[i] = world.getXYZ() / world.getW();
-    }
-    for (int i = 4; i < 8; ++i)
-    {
-        float reach = length(corner[i] - eye);
-        if (reach > farDistance && reach > 0.0f)
+        float x[4];
+        if (!PVRTLinearEqSolve(x, rows, 4))
         {
-            corner[i] = eye + (corner[i] - eye) * (farDistance / reach);
+            return inverse(m);
         }
+        result.setCol(column, Vector4(x[0], x[1], x[2], x[3]));
     }
-    static const int kEdge[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                     {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    Vector3 hit[12];
-    int count = 0;
-    for (const auto& edge : kEdge)
-    {
-        float da = PlaneDistance(unit, corner[edge[0]]);
-        float db = PlaneDistance(unit, corner[edge[1]]);
-        if ((da < 0.0f) == (db < 0.0f) || da == db)
-        {
-            continue;
-        }
-        float t = da / (da - db);
-        hit[count++] = corner[edge[0]] + (corner[edge[1]] - corner[edge[0]]) * t;
-    }
-    if (count < 3)
-    {
-        return 0;
-    }
-    // Order the points around their centre in the plane so that they form a fan.
-    Vector3 centre(0.0f, 0.0f, 0.0f);
-    for (int i = 0; i < count; ++i)
-    {
-        centre += hit[i];
-    }
-    centre /= static_cast<float>(count);
-    Vector3 n = unit.getXYZ();
-    Vector3 t;
-    Vector3 b;
-    SetTangentBinormalByNormal(t, b, n);
-    float angle[12];
-    int order[12];
-    for (int i = 0; i < count; ++i)
-    {
-        Vector3 d = hit[i] - centre;
-        angle[i] = std::atan2(dot(d, b), dot(d, t));
-        order[i] = i;
-    }
-    std::sort(order, order + count, [&](int a, int c) { return angle[a] < angle[c]; });
-    int n_out = std::min(count, capacity);
-    for (int i = 0; i < n_out; ++i)
-    {
-        out[i] = hit[order[i]];
-    }
-    return n_out;
+    return result;
 }
 
 void CRenderEngineES2::RenderTextureReflection(const CScene& scene)
@@ -242,14 +185,13 @@ void CRenderEngineES2::Draw_InfinitePlane(const Vector4& plane, float farDistanc
         return;
     }
     Matrix4 pv = camera.m_matProjection * camera.m_matModelview;
-    Vector3 positions[INFINITE_PLANE_MAX];
-    int n = CalculateInfinitePlane(positions, INFINITE_PLANE_MAX, plane, inverse(pv), Vector3(camera.m_posEye),
-                                   farDistance);
-    if (n < 1)
+    float vertex[INFINITE_PLANE_MAX][3] = {};
+    int n = PVRTMiscCalculateInfinitePlane(&vertex[0][0], sizeof(vertex[0]), plane, InverseBySolving(pv),
+                                           camera.m_posEye, farDistance);
+    if (n < 1 || n > INFINITE_PLANE_MAX)
     {
         return;
     }
-    float vertex[INFINITE_PLANE_MAX][3];
     float uv[INFINITE_PLANE_MAX][2];
     Vector3 normal = normalize(plane.getXYZ());
     Vector3 tangent;
@@ -257,11 +199,9 @@ void CRenderEngineES2::Draw_InfinitePlane(const Vector4& plane, float farDistanc
     SetTangentBinormalByNormal(tangent, binormal, normal);
     for (int i = 0; i < n; ++i)
     {
-        vertex[i][0] = positions[i].getX();
-        vertex[i][1] = positions[i].getY();
-        vertex[i][2] = positions[i].getZ();
-        uv[i][0] = dot(positions[i], tangent);
-        uv[i][1] = dot(positions[i], binormal);
+        Vector3 p(vertex[i][0], vertex[i][1], vertex[i][2]);
+        uv[i][0] = dot(p, tangent);
+        uv[i][1] = dot(p, binormal);
     }
     glDisable(GL_CULL_FACE);
     m_pProgram->ActiveMatrixMVP(pv);

@@ -180,35 +180,3 @@ TEST_F(Effects, NoWaterIsDrawnWithTheEyeBelowIt)
     m_pEngine->Draw_WaterPlane(m_scene);
     EXPECT_EQ(m_pEngine->GetStats().m_numDrawCall, 1);
 }
-
-TEST(InfinitePlane, CoversTheViewInAFanAndNothingFromBelow)
-{
-    CCamera camera;
-    camera.SetViewport(0, 0, 160, 120);
-    camera.SetNearFar(1.0f, 100.0f);
-    camera.m_posEye = Point3(0.0f, -10.0f, 5.0f);
-    camera.m_posTarget = Point3(0.0f, 0.0f, 0.0f);
-    camera.m_vecUp = Vector3(0.0f, 0.0f, 1.0f);
-    camera.SetModelviewByLookat();
-    Matrix4 inv = inverse(camera.m_matProjection * camera.m_matModelview);
-    Vector3 out[CRenderEngineES2::INFINITE_PLANE_MAX];
-    int n = CalculateInfinitePlane(out, CRenderEngineES2::INFINITE_PLANE_MAX, Vector4(0, 0, 1, 0), inv,
-                                   Vector3(camera.m_posEye), camera.m_fFar);
-    ASSERT_GE(n, 3);
-    EXPECT_LE(n, CRenderEngineES2::INFINITE_PLANE_MAX);
-    for (int i = 0; i < n; ++i)
-    {
-        EXPECT_NEAR(out[i].getZ(), 0.0f, 1e-3f);
-        EXPECT_LE(length(out[i] - Vector3(camera.m_posEye)), camera.m_fFar * 1.01f);
-    }
-    // The fan turns one way all round: every corner's cross product has the same sign.
-    for (int i = 0; i < n; ++i)
-    {
-        Vector3 a = out[(i + 1) % n] - out[i];
-        Vector3 b = out[(i + 2) % n] - out[(i + 1) % n];
-        EXPECT_GE(cross(a, b).getZ(), -1e-3f);
-    }
-    EXPECT_EQ(CalculateInfinitePlane(out, CRenderEngineES2::INFINITE_PLANE_MAX, Vector4(0, 0, 1, -6), inv,
-                                     Vector3(camera.m_posEye), camera.m_fFar),
-              0);
-}
