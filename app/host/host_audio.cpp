@@ -46,7 +46,7 @@ bool CHostAudio::IsEffectPlaying(int id)
 
 void CHostAudio::Install(const char* resourceRoot)
 {
-    Host::AudioEngine::SetResourceRoot(resourceRoot ? resourceRoot : ".");
+    Host::AudioEngine::SetResourceRoot(resourceRoot ? resourceRoot : "");
     Vantor3D::SetAudioHost(&g_hostAudio);
 }
 

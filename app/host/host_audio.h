@@ -14,9 +14,9 @@ public:
     void StopBackgroundMusic() override;
     bool IsEffectPlaying(int id) override;
 
-    // Makes resourceRoot the folder sound files are read from and installs the process-wide
-    // instance as the engine's audio host. Called once at start-up, before the effect table
-    // is loaded.
+    // Installs the process-wide instance as the engine's audio host, with resourceRoot the
+    // folder sound files are read from (null or "": the host's file utilities' root). Called
+    // once at start-up, before the effect table is loaded.
     static void Install(const char* resourceRoot);
     // Removes the seam and closes the host's audio device.
     static void Uninstall();

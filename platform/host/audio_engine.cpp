@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/host_services.h"
+#include "platform/host/file_utils.h"
 
 namespace Host
 {
@@ -26,7 +27,7 @@ float Clamp01(float value)
 } // namespace
 
 AudioEngine* AudioEngine::m_pInstance = nullptr;
-std::string AudioEngine::m_strResourceRoot = ".";
+std::string AudioEngine::m_strResourceRoot;
 
 AudioEngine* AudioEngine::GetInstance()
 {
@@ -45,7 +46,7 @@ void AudioEngine::End()
 
 void AudioEngine::SetResourceRoot(const std::string& root)
 {
-    m_strResourceRoot = root.empty() ? std::string(".") : root;
+    m_strResourceRoot = root;
 }
 
 const std::string& AudioEngine::GetResourceRoot()
@@ -133,18 +134,27 @@ bool AudioEngine::OpenDevice()
     return false;
 }
 
-Mix_Chunk* AudioEngine::LoadChunk(const char* path)
+std::string AudioEngine::ResolvePath(const char* path)
 {
-    std::string name = path;
+    std::string name = path ? path : "";
     if (name.compare(0, 2, "./") == 0)
     {
         name.erase(0, 2);
     }
-    std::string full = name;
-    if (name.empty() || name[0] != '/')
+    if (m_strResourceRoot.empty())
     {
-        full = m_strResourceRoot + "/" + name;
+        return FileUtils::GetInstance()->FullPath(name);
     }
+    if (!name.empty() && name[0] == '/')
+    {
+        return name;
+    }
+    return m_strResourceRoot + "/" + name;
+}
+
+Mix_Chunk* AudioEngine::LoadChunk(const char* path)
+{
+    std::string full = ResolvePath(path);
     auto found = m_mapChunk.find(full);
     if (found != m_mapChunk.end())
     {

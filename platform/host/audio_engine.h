@@ -21,9 +21,12 @@ public:
     // Closes the device and frees every loaded sound; the next GetInstance opens it again.
     static void End();
 
-    // Folder that relative sound paths are read from; "." (the working folder) until set.
+    // Folder that relative sound paths are read from. Until one is set (or after an empty
+    // one) they are read where the host's file utilities read every resource.
     static void SetResourceRoot(const std::string& root);
     static const std::string& GetResourceRoot();
+    // Where a sound path is read from.
+    static std::string ResolvePath(const char* path);
 
     // Plays a sound file once or looped. pan runs from -1 (left) to 1 (right), gain from 0 to 1.
     // Returns the id of this play, or 0 when nothing could be played (unreadable file, every

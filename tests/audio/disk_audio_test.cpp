@@ -19,6 +19,7 @@
 #include "engine/io/directory.h"
 #include "engine/io/host_file.h"
 #include "platform/host/audio_engine.h"
+#include "platform/host/file_utils.h"
 #include "tests/support/test_resource.h"
 
 using namespace Vantor3D;
@@ -265,6 +266,25 @@ TEST_F(DiskAudioTest, EveryChannelBusyGivesNoIdButKeepsTheOthers)
     EXPECT_FALSE(engine->IsEffectPlaying(0));
     engine->StopAllEffects();
     EXPECT_FALSE(engine->IsEffectPlaying(ids.front()));
+}
+
+TEST_F(DiskAudioTest, WithNoRootOfItsOwnSoundsAreReadWhereEveryResourceIs)
+{
+    Host::FileUtils* files = Host::FileUtils::GetInstance();
+    std::string savedRoot = files->GetResourceRoot();
+    files->SetResourceRoot(m_root);
+    CHostAudio::Install(nullptr);
+    EXPECT_EQ(Host::AudioEngine::ResolvePath("./data_dice/sound/tone.wav"), m_root + "/data_dice/sound/tone.wav");
+    EXPECT_EQ(Host::AudioEngine::ResolvePath("/abs/x.wav"), "/abs/x.wav");
+    EffectSound(Id("tone"), false, 0);
+    EXPECT_NE(CMaudio::FindSound(Id("tone"))->m_idPlaying, 0);
+    EXPECT_TRUE(CMaudio::IsSoundPlaying(Id("tone"), 0));
+    files->SetResourceRoot(savedRoot);
+
+    CHostAudio::Install("/res");
+    EXPECT_EQ(Host::AudioEngine::ResolvePath("./data_dice/sound/x.wav"), "/res/data_dice/sound/x.wav");
+    EXPECT_EQ(Host::AudioEngine::ResolvePath("data_dice/x.ogg"), "/res/data_dice/x.ogg");
+    EXPECT_EQ(Host::AudioEngine::ResolvePath("/abs/x.wav"), "/abs/x.wav");
 }
 
 // Without any usable driver the engine falls back to SDL's dummy output and says so once.
