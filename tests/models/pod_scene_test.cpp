@@ -170,6 +170,24 @@ TEST(PodScene, ReadsTheExportersScene)
     }
     EXPECT_NEAR(w.f[12], 74.5435f, 1e-3);
     EXPECT_NEAR(w.f[14], -69.8104f, 1e-3);
+
+    // Camera01 (node 3) aims at Camera01Target (node 4). Its rotation quaternion, read the way
+    // the exporter wrote it, turns the camera's local -Y axis exactly onto that line (Y-up
+    // export of a camera that looks down its own -Z); the other two axes are square to it.
+    const PVRTMat4 cam = pod.GetWorldMatrix(3);
+    const PVRTMat4 target = pod.GetWorldMatrix(4);
+    float aim[3] = {target.f[12] - cam.f[12], target.f[13] - cam.f[13], target.f[14] - cam.f[14]};
+    const float len = std::sqrt(aim[0] * aim[0] + aim[1] * aim[1] + aim[2] * aim[2]);
+    for (float& v : aim)
+    {
+        v /= len;
+    }
+    auto along = [&](int column) {
+        return cam.f[column * 4] * aim[0] + cam.f[column * 4 + 1] * aim[1] + cam.f[column * 4 + 2] * aim[2];
+    };
+    EXPECT_NEAR(along(1), -1.0f, 1e-4);
+    EXPECT_NEAR(along(0), 0.0f, 1e-4);
+    EXPECT_NEAR(along(2), 0.0f, 1e-4);
 }
 
 TEST(PodScene, WrittenSkinnedSceneRoundTrips)
