@@ -82,6 +82,8 @@ struct SPODNode
     uint32_t nAnimFlags = 0;
     // Per frame when the matching flag is set, else one value: position xyz, rotation
     // quaternion xyzw, scale (xyz and four stretch values the exporters add), matrix 16 floats.
+    // The node matrix is T * R * S, R the transpose of the quaternion's usual column-vector
+    // rotation (the exporters' convention: a turn by t about a is stored as (-a sin t/2, cos t/2)).
     std::vector<float> pfAnimPosition;
     std::vector<float> pfAnimRotation;
     std::vector<float> pfAnimScale;

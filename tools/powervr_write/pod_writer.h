@@ -26,7 +26,9 @@ SPODMesh PODBuildMesh(const std::vector<float>& positions, const std::vector<flo
                       uint32_t bonesPerVertex = 0, const std::vector<uint8_t>& boneIndices = {},
                       const std::vector<float>& boneWeights = {});
 
-// A node with a static position, rotation (quaternion x, y, z, w as the reader expects it) and
-// scale. index: its mesh for mesh nodes, -1 otherwise; material and parent -1 for none.
+// A node with a static position, rotation and scale. index: its mesh for mesh nodes, -1
+// otherwise; material and parent -1 for none. The rotation is a quaternion (x, y, z, w) in the
+// exporters' convention: the node turns by the conjugate of the usual reading, so a turn by
+// angle t about unit axis a is stored as (-a * sin(t / 2), cos(t / 2)).
 SPODNode PODBuildNode(const std::string& name, int32_t index, int32_t material, int32_t parent,
                       const float position[3], const float rotation[4], const float scale[3]);
