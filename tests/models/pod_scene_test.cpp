@@ -261,6 +261,26 @@ TEST(PodScene, AnimatedNodesInterpolateBetweenFrames)
     EXPECT_NEAR(pod.GetWorldMatrix(2).f[14], 2.0f, 1e-5);
 }
 
+TEST(PodScene, StoredQuaternionsTurnTheWayTheWriterDocuments)
+{
+    SPODScene scene = SkinnedScene();
+    // A quarter turn about +Z, stored as (-a sin(t/2), cos(t/2)).
+    const float h = std::sqrt(0.5f);
+    scene.pNode[1].pfAnimRotation = {0, 0, -h, h};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(PODWriteToMemory(scene, bytes, nullptr));
+    CPVRTModelPOD pod;
+    ASSERT_EQ(pod.ReadFromMemory(bytes.data(), bytes.size()), PVR_SUCCESS);
+    const PVRTMat4 m = pod.GetWorldMatrix(1);
+    // X turns onto +Y, Y onto -X.
+    EXPECT_NEAR(m.f[0], 0.0f, 1e-6);
+    EXPECT_NEAR(m.f[1], 1.0f, 1e-6);
+    EXPECT_NEAR(m.f[4], -1.0f, 1e-6);
+    EXPECT_NEAR(m.f[5], 0.0f, 1e-6);
+    // The child two units up its parent's Z stays on the axis.
+    EXPECT_NEAR(pod.GetWorldMatrix(2).f[14], 2.0f, 1e-6);
+}
+
 TEST(PodScene, LyingFilesLoadNothingAndSayWhy)
 {
     CScopedTestResource host;
