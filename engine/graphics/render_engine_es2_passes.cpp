@@ -12,6 +12,7 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/scene.h"
+#include "engine/graphics/stencil_buffer.h"
 #include "engine/graphics/texture.h"
 #include "engine/math/spatial.h"
 #include "platform/powervr/infinite_plane.h"
@@ -23,45 +24,9 @@ namespace Vantor3D
 namespace
 {
 
-// Stencil state of the planar shadow: mark where flattened casters pass the depth test, then
-// darken there once, then back to normal drawing.
-void PreShadowPlane()
-{
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_STENCIL_TEST);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glStencilFunc(GL_ALWAYS, 255, 0xFFFFFFFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-}
-
-void ReadyShadowPlane()
-{
-    glStencilFunc(GL_LESS, 0, 0xFFFFFFFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-    // The darkening multiplies by one minus the fragment's alpha too, which would punch
-    // transparent holes into a framebuffer the host composites: alpha is left alone.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-}
-
-void PostShadowPlane()
-{
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_STENCIL_TEST);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-}
-
-} // namespace
-
 // inverse(m) as the water pass forms it: four solves of m x = e_i, one column each. A
 // singular matrix falls back to the direct inverse (also singular: the plane then draws nothing).
-static Matrix4 InverseBySolving(const Matrix4& m)
+Matrix4 InverseBySolving(const Matrix4& m)
 {
     Matrix4 result = Matrix4::identity();
     for (int column = 0; column < 4; ++column)
@@ -86,6 +51,8 @@ static Matrix4 InverseBySolving(const Matrix4& m)
     }
     return result;
 }
+
+} // namespace
 
 void CRenderEngineES2::RenderTextureReflection(const CScene& scene)
 {
@@ -232,13 +199,13 @@ void CRenderEngineES2::Draw_ShadowPlane(const CScene& scene)
     }
     const Matrix4& P = scene.m_camera.m_matProjection;
     const Matrix4& V = scene.m_camera.m_matModelview;
-    PreShadowPlane();
+    CStencilbuffer::PreShadowPlane();
     Matrix4 flatten;
     SetMatrixShadowProjection(flatten, scene.m_light.m_posLight, scene.m_planeShadow);
     UseGLSL(&m_programSimple);
     SetRenderPass(RF_SHADOW_CAST | RF_OPAQUE);
     DrawInsideCamera(scene.m_vBody, P, V * flatten);
-    ReadyShadowPlane();
+    CStencilbuffer::ReadyShadowPlane();
     if (scene.GetNumBody(RF_SHADOW_RECEIVE) == 0)
     {
         if (m_pGeomPlaneNear != nullptr)
@@ -257,7 +224,7 @@ void CRenderEngineES2::Draw_ShadowPlane(const CScene& scene)
         SetRenderPass(RF_SHADOW_RECEIVE | RF_OPAQUE);
         DrawInsideCamera(scene.m_vBody, P, V * flatten);
     }
-    PostShadowPlane();
+    CStencilbuffer::PostShadowPlane();
 }
 
 void CRenderEngineES2::Draw_CSM(const CScene& scene, bool perSplit)

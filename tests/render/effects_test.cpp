@@ -9,6 +9,7 @@
 #include "engine/graphics/body.h"
 #include "engine/graphics/geom.h"
 #include "engine/graphics/scene.h"
+#include "engine/graphics/stencil_buffer.h"
 #include "engine/graphics/texture.h"
 #include "tests/render/render_fixture.h"
 #include "tests/render/scene_builder.h"
@@ -179,4 +180,107 @@ TEST_F(Effects, NoWaterIsDrawnWithTheEyeBelowIt)
     m_scene.m_water.m_plane = Vector4(0.0f, 0.0f, 1.0f, 0.0f);
     m_pEngine->Draw_WaterPlane(m_scene);
     EXPECT_EQ(m_pEngine->GetStats().m_numDrawCall, 1);
+}
+
+TEST_F(Effects, StencilSequencesSetTheirState)
+{
+    CStencilbuffer::PreShadowPlane();
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    GLint value = 0;
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &value);
+    EXPECT_EQ(value, GL_INCR);
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_FALSE(mask[0]);
+    CStencilbuffer::ReadyShadowPlane();
+    glGetIntegerv(GL_STENCIL_FUNC, &value);
+    EXPECT_EQ(value, GL_LESS);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(mask[0]);
+    EXPECT_FALSE(mask[3]);
+    CStencilbuffer::PostShadowPlane();
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LESS);
+
+    CStencilbuffer::m_bSupport_2_side = true;
+    CStencilbuffer::PreShadowVolume();
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    glGetIntegerv(GL_STENCIL_BACK_PASS_DEPTH_FAIL, &value);
+    EXPECT_EQ(value, GL_DECR);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &value);
+    EXPECT_EQ(value, 127);
+    CStencilbuffer::ReadyShadowVolume();
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    glGetIntegerv(GL_STENCIL_FUNC, &value);
+    EXPECT_EQ(value, GL_GEQUAL);
+    CStencilbuffer::PostShadowVolume();
+
+    CStencilbuffer::m_bSupport_2_side = false;
+    CStencilbuffer::PreShadowVolume();
+    glGetIntegerv(GL_CULL_FACE_MODE, &value);
+    EXPECT_EQ(value, GL_FRONT);
+    CStencilbuffer::PreFrontFace();
+    glGetIntegerv(GL_CULL_FACE_MODE, &value);
+    EXPECT_EQ(value, GL_BACK);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &value);
+    EXPECT_EQ(value, GL_INCR);
+    CStencilbuffer::PostShadowVolume();
+    CStencilbuffer::m_bSupport_2_side = true;
+
+    CStencilbuffer::PreSplitDepth();
+    CStencilbuffer::ReadySplitDepth(2);
+    glGetIntegerv(GL_STENCIL_REF, &value);
+    EXPECT_EQ(value, 2);
+    CStencilbuffer::PostSplitDepth();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(Effects, UnlitBodiesUseTheSimpleProgramUntilEarthNightIsBuilt)
+{
+    CBodyModel* cube = RenderScenes::AddGeomBody(m_scene, CGeom::CreateBoxRGB(1.0f, 1.0f, 1.0f),
+                                                 Vector3(3.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(cube->m_flag.IsFlag(RF_UNLIT));
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_EQ(m_pEngine->GetCurrentProgram(), &m_pEngine->m_programSimple);
+    ExpectGolden("unlit_colour_cube.png");
+    m_pEngine->InitEarthNight();
+    ASSERT_TRUE(m_pEngine->m_programEarthNight.IsBuilt());
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_EQ(m_pEngine->GetCurrentProgram(), static_cast<CProgram*>(&m_pEngine->m_programEarthNight));
+    // Water built with highlights, then without: the program is rebuilt each time.
+    m_pEngine->InitWaterEffect(true, 64, 64);
+    GLuint first = m_pEngine->m_programWater.m_idProgram;
+    m_pEngine->SetShaderWaterEffect(false);
+    EXPECT_TRUE(m_pEngine->m_programWater.IsBuilt());
+    EXPECT_NE(m_pEngine->m_programWater.m_idProgram, 0u);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(Effects, AnEngineMadeMainFramebufferCarriesStencilWhenAsked)
+{
+    CRenderEngineGL::SetFlag(GLF_STENCIL, true);
+    m_pEngine->InitFBO_OS(64, 48);
+    CRenderEngineGL::SetFlag(GLF_STENCIL, false);
+    const CFramebufferObject& main = m_pEngine->GetMainFBO();
+    EXPECT_EQ(main.m_flag, 7u);
+    EXPECT_NE(main.m_idFrame, 0u);
+    glBindFramebuffer(GL_FRAMEBUFFER, main.m_idFrame);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    EXPECT_EQ(bits, 8);
+    m_pEngine->BindFBO(main);
+    int w = 0;
+    int h = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, main.m_idColor);
+    m_pEngine->GetRenderSize(w, h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    // The engine made this one: it goes with the engine.
+    GLuint frame = main.m_idFrame;
+    delete m_pEngine;
+    m_pEngine = nullptr;
+    EXPECT_FALSE(glIsFramebuffer(frame));
 }
