@@ -23,6 +23,7 @@
 #include "engine/physics/physics_bullet.h"
 #include "tests/data/data_test_util.h"
 #include "tests/support/test_resource.h"
+#include "tools/dicegen/assets.h"
 
 using Vantor3D::CDirectory;
 using Vantor3D::CIOmemory;
@@ -368,6 +369,26 @@ TEST_F(LoaderTest, PhysicsDescriptionsLoadFromThePackage)
     }
     CPhysicsBullet::m_pPackage = prevPackage;
     delete package;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(GeneratedData, FilesInTheResourceRootAreWhatTheGeneratorMakesNow)
+{
+    // Made again in memory, every file is byte for byte the one the build wrote: nothing
+    // depends on the machine, the time or the order the files were made in.
+    for (const DiceGen::SAsset& asset : DiceGen::AllAssets())
+    {
+        std::vector<uint8_t> made;
+        std::string error;
+        ASSERT_TRUE(asset.make(made, error)) << asset.path << ": " << error;
+        std::vector<uint8_t> onDisk;
+        ASSERT_TRUE(datatest::ReadRes(asset.path, onDisk)) << asset.path;
+        EXPECT_TRUE(made == onDisk) << asset.path;
+    }
 }
 
 } // namespace
