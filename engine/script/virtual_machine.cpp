@@ -8,6 +8,7 @@
 #include <ctime>
 #include <new>
 
+#include "engine/script/fused_code.h"
 #include "engine/script/script_log.h"
 
 #if !defined(__GNUC__)
@@ -80,6 +81,11 @@ inline float SlotAsFloat(const int32_t* val, const uint8_t* flg, int index)
     return flg[index] ? WordToFloat(val[index]) : static_cast<float>(val[index]);
 }
 
+inline float WordAsFloat(int32_t word, uint8_t isFloat)
+{
+    return isFloat ? WordToFloat(word) : static_cast<float>(word);
+}
+
 // The word a value of the slot at index becomes when stored into a slot of type toFloat.
 inline int32_t ConvertWord(int32_t word, uint8_t isFloat, uint8_t toFloat)
 {
@@ -117,6 +123,7 @@ CMvirtualMachine::~CMvirtualMachine()
 void CMvirtualMachine::Init()
 {
     m_nCodeSize = 0;
+    CodeChanged();
 }
 
 bool CMvirtualMachine::ReserveCode(int words)
@@ -168,6 +175,7 @@ bool CMvirtualMachine::LoadCode(const int32_t* words, int count)
         memcpy(m_pCode, words, sizeof(int32_t) * count);
     }
     m_nCodeSize = count;
+    CodeChanged();
     return true;
 }
 
@@ -179,6 +187,7 @@ bool CMvirtualMachine::AppendWord(int32_t word)
     }
     m_pCode[m_nCodeSize] = word;
     ++m_nCodeSize;
+    CodeChanged();
     return true;
 }
 
@@ -312,6 +321,28 @@ bool CMvirtualMachine::CallAPI(int number)
     }
 }
 
+void CMvirtualMachine::PrepareFused()
+{
+    if (m_pFusedFor == m_pCode && m_nFusedSize == m_nCodeSize)
+    {
+        return;
+    }
+    BuildFusedCode(m_pCode, m_pCode ? m_nCodeSize : 0, m_bFusion, m_vFused);
+    ++m_nFusedGeneration;
+    m_pFusedFor = m_pCode;
+    m_nFusedSize = m_nCodeSize;
+}
+
+void CMvirtualMachine::Thread(void* const* handlers)
+{
+    m_vThreaded.resize(m_vFused.size());
+    for (size_t i = 0; i < m_vFused.size(); ++i)
+    {
+        m_vThreaded[i] = handlers[m_vFused[i]];
+    }
+    m_nThreadedGeneration = m_nFusedGeneration;
+}
+
 void CMvirtualMachine::Interpreter()
 {
     if (m_nIP < 0)
@@ -356,6 +387,7 @@ int CMvirtualMachine::Execute(int address)
     m_stackCall.push(entryBase);
     m_stackCall.push(-1);
     m_nIP = address;
+    PrepareFused();
     ++m_nHostNesting;
     Run<false>();
     --m_nHostNesting;
@@ -399,14 +431,38 @@ void CMvirtualMachine::Run()
     int detail = 0;
     const int SIZE = CStackBuffer::SIZE;
 
+    // Plain operations first, in code order, then the fused handlers in ENUM_FUSED_OP order.
     static void* const s_dispatch[] = {
 #define V3D_SCRIPT_LABEL(name, value, operands) &&op_##name,
         V3D_SCRIPT_WORD_CODES(V3D_SCRIPT_LABEL)
 #undef V3D_SCRIPT_LABEL
+        &&op_other,
+        &&fused_load2,
+        &&fused_local_add,
+        &&fused_local_sub,
+        &&fused_local_mul,
+        &&fused_const_add,
+        &&fused_const_sub,
+        &&fused_const_mul,
+        &&fused_const_div,
+        &&fused_const_mod,
+        &&fused_step_const,
+        &&fused_step_local,
+        &&fused_local_index,
+#define V3D_FUSED_LABEL(name, op) &&fused_test_local_##name,
+        V3D_SCRIPT_COMPARES(V3D_FUSED_LABEL)
+#undef V3D_FUSED_LABEL
+#define V3D_FUSED_LABEL(name, op) &&fused_test_const_##name,
+        V3D_SCRIPT_COMPARES(V3D_FUSED_LABEL)
+#undef V3D_FUSED_LABEL
+#define V3D_FUSED_LABEL(name, op) &&fused_for_cc_##name, &&fused_for_cl_##name, &&fused_for_lc_##name, &&fused_for_ll_##name,
+        V3D_SCRIPT_COMPARES(V3D_FUSED_LABEL)
+#undef V3D_FUSED_LABEL
     };
-    static_assert(sizeof(s_dispatch) / sizeof(s_dispatch[0]) ==
-                      V3D_SCRIPT_LAST_WORD_CODE - V3D_SCRIPT_FIRST_WORD_CODE + 1,
+    static_assert(sizeof(s_dispatch) / sizeof(s_dispatch[0]) == FUSED_COUNT, "one handler per fused id");
+    static_assert(FUSED_PLAIN_COUNT == V3D_SCRIPT_LAST_WORD_CODE - V3D_SCRIPT_FIRST_WORD_CODE + 1,
                   "the word codes must be contiguous");
+    const void* const* threaded = m_vThreaded.data();
 
 #define V3D_SAVE()                   \
     do                               \
@@ -426,6 +482,7 @@ void CMvirtualMachine::Run()
         goto faulted;         \
     } while (0)
 
+// Single steps decode the plain operation; runs go through the fused handler ids.
 #define V3D_DISPATCH()                                                                     \
     do                                                                                     \
     {                                                                                      \
@@ -434,12 +491,7 @@ void CMvirtualMachine::Run()
             goto leave;                                                                    \
         }                                                                                  \
         p = ip;                                                                            \
-        unsigned slot_ = static_cast<unsigned>(code[ip]) - V3D_SCRIPT_FIRST_WORD_CODE;     \
-        if (slot_ < sizeof(s_dispatch) / sizeof(s_dispatch[0]))                            \
-        {                                                                                  \
-            goto* s_dispatch[slot_];                                                       \
-        }                                                                                  \
-        goto op_other;                                                                     \
+        goto* threaded[ip];                                                                \
     } while (0)
 
 #define V3D_NEED(n)                                       \
@@ -493,12 +545,22 @@ void CMvirtualMachine::Run()
     {
         p = ip;
         unsigned slot = static_cast<unsigned>(code[ip]) - V3D_SCRIPT_FIRST_WORD_CODE;
-        if (slot < sizeof(s_dispatch) / sizeof(s_dispatch[0]))
+        if (slot < FUSED_PLAIN_COUNT)
         {
             goto* s_dispatch[slot];
         }
         goto op_other;
     }
+    // The fused ids must cover this code, its guards included.
+    if (m_pFusedFor != code || m_nFusedSize != codeSize || m_vFused.size() != static_cast<size_t>(codeSize) + 2)
+    {
+        V3D_FAULT(SCRIPT_FAULT_CODE_END, 0);
+    }
+    if (m_nThreadedGeneration != m_nFusedGeneration)
+    {
+        Thread(s_dispatch);
+    }
+    threaded = m_vThreaded.data();
     V3D_DISPATCH();
 
 op_K_PUSH_INT:
@@ -566,6 +628,15 @@ op_K_API:
     }
     code[codeSize] = K_END;
     code[codeSize + 1] = K_END;
+    if (!kSingleStep)
+    {
+        PrepareFused();
+        if (m_nThreadedGeneration != m_nFusedGeneration)
+        {
+            Thread(s_dispatch);
+        }
+        threaded = m_vThreaded.data();
+    }
     // An answer that did not go through ReturnAPI still leaves exactly one result.
     if (sp != frame + 1)
     {
@@ -980,6 +1051,324 @@ op_K_JNZ:
         ip += 2;
     }
     V3D_DISPATCH();
+
+// Fused handlers. Each first makes every check the plain operations would make; when one of
+// them would fail, or a value is not of the kind the fast path handles, the plain operation
+// at p runs instead, so that results and faults are exactly those of the plain machine. The
+// temporaries the plain operations leave above the top are written too: code that is not
+// compiled can lower the stack below its frame and bring them back into view.
+#define V3D_SLOT_OK(local, slot) \
+    (static_cast<uint32_t>(local) < static_cast<uint32_t>(SIZE) && static_cast<unsigned>(slot) < static_cast<unsigned>(sp))
+
+fused_load2:
+{
+    int32_t a = code[ip + 1];
+    int32_t b = code[ip + 3];
+    if (sp > SIZE - 2 || static_cast<uint32_t>(a) >= static_cast<uint32_t>(SIZE) ||
+        static_cast<uint32_t>(b) >= static_cast<uint32_t>(SIZE))
+    {
+        goto op_L_ID_GET;
+    }
+    int sa = base + a;
+    int sb = base + b;
+    if (static_cast<unsigned>(sa) >= static_cast<unsigned>(sp) || static_cast<unsigned>(sb) >= static_cast<unsigned>(sp))
+    {
+        goto op_L_ID_GET;
+    }
+    val[sp] = val[sa];
+    flg[sp] = flg[sa];
+    val[sp + 1] = val[sb];
+    flg[sp + 1] = flg[sb];
+    sp += 2;
+    ip += 4;
+    V3D_DISPATCH();
+}
+
+#define V3D_FUSED_LOCAL_ARITH(label, intExpr, floatOp)                                      \
+    label:                                                                                  \
+    {                                                                                       \
+        int32_t a = code[ip + 1];                                                           \
+        if (sp < 1 || sp >= SIZE || static_cast<uint32_t>(a) >= static_cast<uint32_t>(SIZE)) \
+        {                                                                                   \
+            goto op_L_ID_GET;                                                               \
+        }                                                                                   \
+        int sa = base + a;                                                                  \
+        if (static_cast<unsigned>(sa) >= static_cast<unsigned>(sp))                         \
+        {                                                                                   \
+            goto op_L_ID_GET;                                                               \
+        }                                                                                   \
+        int t = sp - 1;                                                                     \
+        val[sp] = val[sa];                                                                  \
+        flg[sp] = flg[sa];                                                                  \
+        if ((flg[t] | flg[sp]) == 0)                                                        \
+        {                                                                                   \
+            uint32_t x = static_cast<uint32_t>(val[t]);                                     \
+            uint32_t y = static_cast<uint32_t>(val[sp]);                                    \
+            val[t] = static_cast<int32_t>(intExpr);                                         \
+        }                                                                                   \
+        else                                                                                \
+        {                                                                                   \
+            float x = SlotAsFloat(val, flg, t);                                             \
+            float y = SlotAsFloat(val, flg, sp);                                            \
+            val[t] = FloatToWord(x floatOp y);                                              \
+            flg[t] = 1;                                                                     \
+        }                                                                                   \
+        ip += 3;                                                                            \
+        V3D_DISPATCH();                                                                     \
+    }
+
+    V3D_FUSED_LOCAL_ARITH(fused_local_add, x + y, +)
+    V3D_FUSED_LOCAL_ARITH(fused_local_sub, x - y, -)
+    V3D_FUSED_LOCAL_ARITH(fused_local_mul, x * y, *)
+#undef V3D_FUSED_LOCAL_ARITH
+
+#define V3D_FUSED_CONST_ARITH(label, intExpr, floatOp)                                      \
+    label:                                                                                  \
+    {                                                                                       \
+        if (sp < 1 || sp >= SIZE)                                                           \
+        {                                                                                   \
+            goto op_K_PUSH_INT;                                                             \
+        }                                                                                   \
+        int t = sp - 1;                                                                     \
+        int32_t k = code[ip + 1];                                                           \
+        val[sp] = k;                                                                        \
+        flg[sp] = 0;                                                                        \
+        if (flg[t] == 0)                                                                    \
+        {                                                                                   \
+            uint32_t x = static_cast<uint32_t>(val[t]);                                     \
+            uint32_t y = static_cast<uint32_t>(k);                                          \
+            val[t] = static_cast<int32_t>(intExpr);                                         \
+        }                                                                                   \
+        else                                                                                \
+        {                                                                                   \
+            val[t] = FloatToWord(WordToFloat(val[t]) floatOp static_cast<float>(k));        \
+        }                                                                                   \
+        ip += 3;                                                                            \
+        V3D_DISPATCH();                                                                     \
+    }
+
+    V3D_FUSED_CONST_ARITH(fused_const_add, x + y, +)
+    V3D_FUSED_CONST_ARITH(fused_const_sub, x - y, -)
+    V3D_FUSED_CONST_ARITH(fused_const_mul, x * y, *)
+#undef V3D_FUSED_CONST_ARITH
+
+fused_const_div:
+{
+    int32_t k = code[ip + 1];
+    if (sp < 1 || sp >= SIZE || k == 0 || k == -1)
+    {
+        goto op_K_PUSH_INT;
+    }
+    int t = sp - 1;
+    val[sp] = k;
+    flg[sp] = 0;
+    if (flg[t] == 0)
+    {
+        val[t] = val[t] / k;
+    }
+    else
+    {
+        val[t] = FloatToWord(WordToFloat(val[t]) / static_cast<float>(k));
+    }
+    ip += 3;
+    V3D_DISPATCH();
+}
+
+fused_const_mod:
+{
+    int32_t k = code[ip + 1];
+    if (sp < 1 || sp >= SIZE || k == 0 || k == -1)
+    {
+        goto op_K_PUSH_INT;
+    }
+    int t = sp - 1;
+    val[sp] = k;
+    flg[sp] = 0;
+    val[t] = val[t] % k;
+    flg[t] = 0;
+    ip += 3;
+    V3D_DISPATCH();
+}
+
+// L_ID_GET a; K_PUSH_INT k | L_ID_GET c; K_ADD; L_ID_SET b, on int slots.
+#define V3D_FUSED_STEP(label, localStep)                                                    \
+    label:                                                                                  \
+    {                                                                                       \
+        int32_t a = code[ip + 1];                                                           \
+        int32_t b = code[ip + 6];                                                           \
+        int32_t k = code[ip + 3];                                                           \
+        if (sp > SIZE - 2 || !V3D_SLOT_OK(a, base + a) || !V3D_SLOT_OK(b, base + b))        \
+        {                                                                                   \
+            goto op_L_ID_GET;                                                               \
+        }                                                                                   \
+        int sa = base + a;                                                                  \
+        int sb = base + b;                                                                  \
+        uint8_t kinds = flg[sa] | flg[sb];                                                  \
+        if (localStep)                                                                      \
+        {                                                                                   \
+            if (!V3D_SLOT_OK(k, base + k))                                                  \
+            {                                                                               \
+                goto op_L_ID_GET;                                                           \
+            }                                                                               \
+            kinds |= flg[base + k];                                                         \
+            k = val[base + k];                                                              \
+        }                                                                                   \
+        if (kinds)                                                                          \
+        {                                                                                   \
+            goto op_L_ID_GET;                                                               \
+        }                                                                                   \
+        int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(val[sa]) + static_cast<uint32_t>(k)); \
+        val[sp] = sum;                                                                      \
+        flg[sp] = 0;                                                                        \
+        val[sp + 1] = k;                                                                    \
+        flg[sp + 1] = 0;                                                                    \
+        val[sb] = sum;                                                                      \
+        ip += 7;                                                                            \
+        V3D_DISPATCH();                                                                     \
+    }
+
+    V3D_FUSED_STEP(fused_step_const, false)
+    V3D_FUSED_STEP(fused_step_local, true)
+#undef V3D_FUSED_STEP
+
+fused_local_index:
+{
+    int32_t i = code[ip + 1];
+    int32_t global = code[ip + 3];
+    if (sp >= SIZE || !V3D_SLOT_OK(i, base + i) || static_cast<unsigned>(global) >= static_cast<unsigned>(sp) ||
+        flg[base + i])
+    {
+        goto op_L_ID_GET;
+    }
+    int32_t index = val[base + i];
+    uint32_t at = static_cast<uint32_t>(val[global]) + static_cast<uint32_t>(index);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_nArrayLength[global]) ||
+        at >= static_cast<uint32_t>(SIZE))
+    {
+        goto op_L_ID_GET;
+    }
+    val[sp] = arr[at];
+    flg[sp] = flg[global];
+    ++sp;
+    ip += 4;
+    V3D_DISPATCH();
+}
+
+// L_ID_GET a; L_ID_GET b | K_PUSH_INT k; compare; K_JZ d. The jump, when taken, is the plain
+// one from the K_JZ's position, with its budget and range checks.
+#define V3D_FUSED_TEST(label, localSecond, op)                                              \
+    label:                                                                                  \
+    {                                                                                       \
+        int32_t a = code[ip + 1];                                                           \
+        int32_t b = code[ip + 3];                                                           \
+        if (sp > SIZE - 2 || !V3D_SLOT_OK(a, base + a) || (localSecond && !V3D_SLOT_OK(b, base + b))) \
+        {                                                                                   \
+            goto op_L_ID_GET;                                                               \
+        }                                                                                   \
+        int32_t x = val[base + a];                                                          \
+        uint8_t xf = flg[base + a];                                                         \
+        int32_t y = localSecond ? val[base + b] : b;                                        \
+        uint8_t yf = localSecond ? flg[base + b] : 0;                                       \
+        bool r;                                                                             \
+        if ((xf | yf) == 0)                                                                 \
+        {                                                                                   \
+            r = x op y;                                                                     \
+        }                                                                                   \
+        else                                                                                \
+        {                                                                                   \
+            r = WordAsFloat(x, xf) op WordAsFloat(y, yf);                                   \
+        }                                                                                   \
+        val[sp] = r ? 1 : 0;                                                                \
+        flg[sp] = 0;                                                                        \
+        val[sp + 1] = y;                                                                    \
+        flg[sp + 1] = yf;                                                                   \
+        if (r)                                                                              \
+        {                                                                                   \
+            ip += 7;                                                                        \
+            V3D_DISPATCH();                                                                 \
+        }                                                                                   \
+        p = ip + 5;                                                                         \
+        V3D_JUMP_TO(code[ip + 6]);                                                          \
+        V3D_DISPATCH();                                                                     \
+    }
+
+#define V3D_FUSED_TEST_LOCAL(name, op) V3D_FUSED_TEST(fused_test_local_##name, true, op)
+#define V3D_FUSED_TEST_CONST(name, op) V3D_FUSED_TEST(fused_test_const_##name, false, op)
+    V3D_SCRIPT_COMPARES(V3D_FUSED_TEST_LOCAL)
+    V3D_SCRIPT_COMPARES(V3D_FUSED_TEST_CONST)
+#undef V3D_FUSED_TEST_LOCAL
+#undef V3D_FUSED_TEST_CONST
+#undef V3D_FUSED_TEST
+
+// The back edge of a "for" loop: K_JUMP to the step, the step, its K_JUMP to the test, the
+// test, and the K_JUMP into the body, in one handler, on int slots.
+#define V3D_FUSED_FOR(label, localStep, localSecond, op)                                    \
+    label:                                                                                  \
+    {                                                                                       \
+        long long step = static_cast<long long>(ip) + code[ip + 1];                         \
+        if (step < 0 || step + 8 >= codeSize)                                               \
+        {                                                                                   \
+            goto op_K_JUMP;                                                                 \
+        }                                                                                   \
+        const int32_t* s = code + step;                                                     \
+        long long test = step + 7 + s[8];                                                   \
+        if (test < 0 || test + 8 >= codeSize)                                               \
+        {                                                                                   \
+            goto op_K_JUMP;                                                                 \
+        }                                                                                   \
+        const int32_t* t = code + test;                                                     \
+        long long body = test + 7 + t[8];                                                   \
+        long long exit = test + 5 + t[6];                                                   \
+        if (body < 0 || body >= codeSize || exit < 0 || exit >= codeSize || steps < 3 || sp > SIZE - 2) \
+        {                                                                                   \
+            goto op_K_JUMP;                                                                 \
+        }                                                                                   \
+        int32_t a = s[1];                                                                   \
+        int32_t k = s[3];                                                                   \
+        int32_t b = s[6];                                                                   \
+        int32_t x = t[1];                                                                   \
+        int32_t y = t[3];                                                                   \
+        if (!V3D_SLOT_OK(a, base + a) || !V3D_SLOT_OK(b, base + b) || !V3D_SLOT_OK(x, base + x) || \
+            (localStep && !V3D_SLOT_OK(k, base + k)) || (localSecond && !V3D_SLOT_OK(y, base + y))) \
+        {                                                                                   \
+            goto op_K_JUMP;                                                                 \
+        }                                                                                   \
+        if ((flg[base + a] | flg[base + b] | flg[base + x] | (localStep ? flg[base + k] : 0) | \
+             (localSecond ? flg[base + y] : 0)) != 0)                                       \
+        {                                                                                   \
+            goto op_K_JUMP;                                                                 \
+        }                                                                                   \
+        int32_t amount = localStep ? val[base + k] : k;                                     \
+        val[base + b] = static_cast<int32_t>(static_cast<uint32_t>(val[base + a]) + static_cast<uint32_t>(amount)); \
+        int32_t right = localSecond ? val[base + y] : y;                                    \
+        steps -= (code[ip + 1] <= 0) + (s[8] <= 0);                                         \
+        bool r = val[base + x] op right;                                                    \
+        val[sp] = r ? 1 : 0;                                                                \
+        flg[sp] = 0;                                                                        \
+        val[sp + 1] = right;                                                                \
+        flg[sp + 1] = 0;                                                                    \
+        if (r)                                                                              \
+        {                                                                                   \
+            steps -= t[8] <= 0;                                                             \
+            ip = static_cast<int>(body);                                                    \
+        }                                                                                   \
+        else                                                                                \
+        {                                                                                   \
+            steps -= t[6] <= 0;                                                             \
+            ip = static_cast<int>(exit);                                                    \
+        }                                                                                   \
+        V3D_DISPATCH();                                                                     \
+    }
+
+#define V3D_FUSED_FOR_ALL(name, op)                         \
+    V3D_FUSED_FOR(fused_for_cc_##name, false, false, op)    \
+    V3D_FUSED_FOR(fused_for_cl_##name, false, true, op)     \
+    V3D_FUSED_FOR(fused_for_lc_##name, true, false, op)     \
+    V3D_FUSED_FOR(fused_for_ll_##name, true, true, op)
+    V3D_SCRIPT_COMPARES(V3D_FUSED_FOR_ALL)
+#undef V3D_FUSED_FOR_ALL
+#undef V3D_FUSED_FOR
+#undef V3D_SLOT_OK
 
 // Tokens without a meaning as operations are skipped like any unknown word.
 op_K_FUNCTION:

@@ -7,6 +7,7 @@
 // host reads through GetFault() / GetFaultText(), never with a write outside a buffer.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/script/opcodes.h"
 #include "engine/script/stack_buffer.h"
@@ -99,6 +100,17 @@ public:
     void SetArrayLength(int global, int length);
     int GetArrayLength(int global) const;
 
+    // The machine runs fused handlers for common runs of operations (see fused_code.h); they
+    // are worked out again whenever the code's size or buffer changes. A host that rewrites
+    // words of the code in place calls CodeChanged() before the next run.
+    void CodeChanged() { m_nFusedSize = -1; }
+    // Plain operations only (for comparing the two, and for tests); on by default.
+    void SetFusion(bool on)
+    {
+        m_bFusion = on;
+        CodeChanged();
+    }
+
     // Backward jumps, calls and API calls a run may take before it faults (host calls back
     // into the machine share the budget of the outermost run); negative for no limit.
     void SetStepLimit(long long steps) { m_nStepLimit = steps; }
@@ -136,7 +148,20 @@ private:
     template <bool kSingleStep>
     void Run();
 
+    // The fused handler ids are brought up to date with the code.
+    void PrepareFused();
+    // The handler addresses for the fused ids, from the decode loop's table.
+    void Thread(void* const* handlers);
+
     int m_nArrayLength[CStackBuffer::SIZE];
+    std::vector<uint8_t> m_vFused;
+    // The handlers' addresses for m_vFused, filled by the decode loop (only it knows them).
+    std::vector<const void*> m_vThreaded;
+    unsigned m_nFusedGeneration = 0;
+    unsigned m_nThreadedGeneration = ~0u;
+    const int32_t* m_pFusedFor = nullptr;
+    int m_nFusedSize = -1;
+    bool m_bFusion = true;
     long long m_nStepLimit = -1;
     long long m_nStepsLeft = -1;
     int m_nHostNesting = 0;

@@ -22,27 +22,33 @@ inline bool NoFiles(const char*, std::vector<unsigned char>&)
 }
 
 // The compiler on arbitrary source; whatever compiles is then run, function by function, with
-// a step budget so that endless loops end. One compiler serves every input, as a host would
-// reuse it: recompiling must start clean.
-inline bool RunCompilerInput(Vantor3D::CMscript& script, const uint8_t* data, size_t size)
+// a step budget so that endless loops end, once with fused handlers and once with plain
+// operations only: both must give the same results, faults and globals. The two compilers
+// serve every input, as a host would reuse them: recompiling must start clean.
+inline bool RunCompilerInput(Vantor3D::CMscript& fused, Vantor3D::CMscript& plain, const uint8_t* data, size_t size)
 {
     if (size > 64 * 1024)
     {
         return true;
     }
     Vantor3D::HostReadFileFn previous = Vantor3D::SetHostFileReader(NoFiles);
-    bool kept = true;
-    script.SetStepLimit(20000);
-    if (!script.CompileSource(reinterpret_cast<const char*>(data), static_cast<int>(size)))
+    fused.SetFusion(true);
+    plain.SetFusion(false);
+    fused.SetStepLimit(20000);
+    plain.SetStepLimit(20000);
+    bool compiled = fused.CompileSource(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    bool kept = compiled == plain.CompileSource(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    if (!compiled || !kept)
     {
-        kept = script.m_nCodeSize == 0 && script.FindFunction("rand") == 0;
+        kept = kept && fused.m_nCodeSize == 0 && fused.FindFunction("rand") == 0;
         Vantor3D::SetHostFileReader(previous);
         return kept;
     }
-    int before = script.m_stackData.m_nCount;
-    for (int number = Vantor3D::CMvirtualMachine::NUM_BUILTIN_API; number < script.GetNumFunctions() && kept; ++number)
+    int before = fused.m_stackData.m_nCount;
+    kept = fused.m_nCodeSize == plain.m_nCodeSize && before == plain.m_stackData.m_nCount;
+    for (int number = Vantor3D::CMvirtualMachine::NUM_BUILTIN_API; number < fused.GetNumFunctions() && kept; ++number)
     {
-        const Vantor3D::CFuncEntry* entry = script.GetFuncEntry(number);
+        const Vantor3D::CFuncEntry* entry = fused.GetFuncEntry(number);
         if (!entry || entry->m_nAddress < 0)
         {
             continue;
@@ -53,11 +59,24 @@ inline bool RunCompilerInput(Vantor3D::CMscript& script, const uint8_t* data, si
             args[i].m_fValue = static_cast<double>(i) + 1.0;
             args[i].m_bFloat = entry->m_vParamType[i] != 0;
         }
-        int32_t result = 0;
-        kept = script.CallFunctionArgs(&result, script.GetFunctionName(number), args.data(),
-                                       static_cast<int>(args.size())) == number;
+        int32_t fusedResult = 0;
+        int32_t plainResult = 0;
+        const char* name = fused.GetFunctionName(number);
+        int count = static_cast<int>(args.size());
+        kept = fused.CallFunctionArgs(&fusedResult, name, args.data(), count) == number &&
+               plain.CallFunctionArgs(&plainResult, name, args.data(), count) == number;
+        kept = kept && fusedResult == plainResult && fused.GetFault() == plain.GetFault() &&
+               fused.GetFaultIP() == plain.GetFaultIP();
         // Every run, faulted or not, gives the stacks back.
-        kept = kept && script.m_stackData.m_nCount == before && script.m_stackCall.m_nCount == 0;
+        kept = kept && fused.m_stackData.m_nCount == before && fused.m_stackCall.m_nCount == 0 &&
+               plain.m_stackData.m_nCount == before && plain.m_stackCall.m_nCount == 0;
+        for (int g = 0; g < before && kept; ++g)
+        {
+            kept = fused.m_stackData.m_nValue[g] == plain.m_stackData.m_nValue[g] &&
+                   fused.m_stackData.m_bFloat[g] == plain.m_stackData.m_bFloat[g];
+        }
+        kept = kept && memcmp(fused.m_stackArray.m_nValue, plain.m_stackArray.m_nValue,
+                              sizeof(int32_t) * static_cast<size_t>(fused.m_stackArray.m_nCount)) == 0;
     }
     Vantor3D::SetHostFileReader(previous);
     return kept;
@@ -90,15 +109,27 @@ public:
     }
 };
 
-// The machine on arbitrary code. Most input bytes become real operation codes with small
-// operands, so that the fuzzer spends its time in plausible programs; raw words still appear.
-// The machine starts with a few globals and two arrays, as compiled code would find them.
-inline bool RunMachineInput(const uint8_t* data, size_t size)
+// What one run left behind, for comparing the fused and the plain machine.
+struct SMachineOutcome
 {
-    if (size < 2 || size > 16 * 1024)
+    int32_t m_nResult = 0;
+    Vantor3D::ENUM_SCRIPT_FAULT m_eFault = Vantor3D::SCRIPT_FAULT_NONE;
+    int m_nFaultIP = -1;
+    std::vector<int32_t> m_vData;
+    std::vector<int32_t> m_vArray;
+    bool m_bKept = true;
+
+    bool operator==(const SMachineOutcome& other) const
     {
-        return true;
+        return m_nResult == other.m_nResult && m_eFault == other.m_eFault && m_nFaultIP == other.m_nFaultIP &&
+               m_vData == other.m_vData && m_vArray == other.m_vArray && m_bKept == other.m_bKept;
     }
+};
+
+// Most input bytes become real operation codes with small operands, so that the fuzzer spends
+// its time in plausible programs; raw words still appear.
+inline std::vector<int32_t> DecodeMachineInput(const uint8_t* data, size_t size)
+{
     const int first = Vantor3D::CMvirtualMachine::K_PUSH_INT;
     const int count = V3D_SCRIPT_LAST_WORD_CODE - V3D_SCRIPT_FIRST_WORD_CODE + 1;
     std::vector<int32_t> code;
@@ -123,11 +154,16 @@ inline bool RunMachineInput(const uint8_t* data, size_t size)
             code.push_back(word);
         }
     }
-    if (code.empty())
-    {
-        return true;
-    }
+    return code;
+}
+
+// One run of code from address on a machine that starts with a few globals and two arrays,
+// as compiled code would find them.
+inline SMachineOutcome RunMachineOnce(const std::vector<int32_t>& code, int address, bool fusion)
+{
+    SMachineOutcome outcome;
     CFuzzHost vm;
+    vm.SetFusion(fusion);
     vm.SetStepLimit(5000);
     // Globals: an int, a float, and two arrays of 4 and 8 elements in slots 2 and 3.
     vm.m_stackData.push(7);
@@ -139,25 +175,51 @@ inline bool RunMachineInput(const uint8_t* data, size_t size)
     vm.SetArrayLength(3, 8);
     if (!vm.LoadCode(code.data(), static_cast<int>(code.size())))
     {
-        return false;
+        outcome.m_bKept = false;
+        return outcome;
     }
-    int address = data[0] % static_cast<int>(code.size());
     vm.m_nLocalBase = vm.m_stackData.m_nCount;
     vm.m_stackData.push(3);
     vm.m_stackData.push(-2.0f);
-    vm.Execute(address);
-    if (vm.m_stackData.m_nCount != 4 || vm.m_stackCall.m_nCount != 0 || vm.m_nLocalBase != 4)
+    outcome.m_nResult = vm.Execute(address);
+    outcome.m_eFault = vm.GetFault();
+    outcome.m_nFaultIP = vm.GetFaultIP();
+    outcome.m_bKept = vm.m_stackData.m_nCount == 4 && vm.m_stackCall.m_nCount == 0 && vm.m_nLocalBase == 4;
+    for (int i = 0; i < vm.m_stackData.m_nCount; ++i)
     {
-        return false;
+        outcome.m_vData.push_back(vm.m_stackData.m_nValue[i]);
+        outcome.m_vData.push_back(vm.m_stackData.m_bFloat[i]);
     }
+    outcome.m_vArray.assign(vm.m_stackArray.m_nValue, vm.m_stackArray.m_nValue + 12);
     // And single steps from wherever the host points.
     vm.m_nIP = address;
     for (int i = 0; i < 64 && vm.m_nIP >= 0; ++i)
     {
         vm.Interpreter();
     }
-    return vm.m_stackData.m_nCount >= 0 && vm.m_stackData.m_nCount <= Vantor3D::CStackBuffer::SIZE &&
-           vm.m_stackCall.m_nCount >= 0 && vm.m_stackCall.m_nCount <= Vantor3D::CStackBuffer::SIZE;
+    outcome.m_bKept = outcome.m_bKept && vm.m_stackData.m_nCount >= 0 &&
+                      vm.m_stackData.m_nCount <= Vantor3D::CStackBuffer::SIZE && vm.m_stackCall.m_nCount >= 0 &&
+                      vm.m_stackCall.m_nCount <= Vantor3D::CStackBuffer::SIZE;
+    return outcome;
+}
+
+// The machine on arbitrary code, with fused handlers and with plain operations only: both
+// must keep the host's stacks and leave the same results behind.
+inline bool RunMachineInput(const uint8_t* data, size_t size)
+{
+    if (size < 2 || size > 16 * 1024)
+    {
+        return true;
+    }
+    std::vector<int32_t> code = DecodeMachineInput(data, size);
+    if (code.empty())
+    {
+        return true;
+    }
+    int address = data[0] % static_cast<int>(code.size());
+    SMachineOutcome fused = RunMachineOnce(code, address, true);
+    SMachineOutcome plain = RunMachineOnce(code, address, false);
+    return fused.m_bKept && fused == plain;
 }
 
 } // namespace ScriptFuzz

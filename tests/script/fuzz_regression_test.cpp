@@ -1,6 +1,6 @@
-// Inputs the script fuzz targets once failed on, replayed as they ran there:
-// tests/fixtures/script/machine-*.bin through the machine target, compiler-*.vs through the
-// compiler target.
+// Inputs for the script fuzz targets, replayed as they run there: ones they once failed on,
+// and programs that reach every fused handler. tests/fixtures/script/machine-*.bin go through
+// the machine target, compiler-*.vs through the compiler target.
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,14 @@ TEST(ScriptFuzzRegression, MachineInputsKeepTheHostsStacks)
 
 TEST(ScriptFuzzRegression, CompilerInputs)
 {
-    Vantor3D::CMscript script("fuzz.vs");
-    for (const std::string& path : Fixtures("compiler-"))
+    std::vector<std::string> paths = Fixtures("compiler-");
+    ASSERT_FALSE(paths.empty());
+    Vantor3D::CMscript fused("fuzz.vs");
+    Vantor3D::CMscript plain("fuzz.vs");
+    for (const std::string& path : paths)
     {
         std::vector<uint8_t> bytes = ReadBytes(path);
-        EXPECT_TRUE(ScriptFuzz::RunCompilerInput(script, bytes.data(), bytes.size())) << path;
+        EXPECT_TRUE(ScriptFuzz::RunCompilerInput(fused, plain, bytes.data(), bytes.size())) << path;
     }
 }
 

@@ -265,6 +265,8 @@ bool ReadCase(const std::string& path, SCase& out, std::string& problem)
     return true;
 }
 
+void RunCase(const std::string& path, const SCase& expected, bool fusion);
+
 class ScriptCase : public ::testing::TestWithParam<std::string>
 {
 };
@@ -277,7 +279,18 @@ TEST_P(ScriptCase, RunsAsExpected)
     ASSERT_TRUE(ReadCase(path, expected, problem)) << problem;
     ASSERT_TRUE(expected.m_bExpectError || !expected.m_vCalls.empty()) << path << " expects nothing";
 
+    // Every case runs on the machine as it is and with plain operations only.
+    for (bool fusion : {true, false})
+    {
+        SCOPED_TRACE(fusion ? "fused handlers" : "plain operations");
+        RunCase(path, expected, fusion);
+    }
+}
+
+void RunCase(const std::string& path, const SCase& expected, bool fusion)
+{
     CCaseScript script(path.c_str());
+    script.SetFusion(fusion);
     bool compiled = script.Compile();
     if (expected.m_bExpectError)
     {

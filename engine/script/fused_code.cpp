@@ -1,0 +1,147 @@
+#include "engine/script/fused_code.h"
+
+#include <cstddef>
+
+#include "engine/script/virtual_machine.h"
+
+namespace Vantor3D
+{
+
+namespace
+{
+
+using VM = CMvirtualMachine;
+
+class CCodeView
+{
+public:
+    CCodeView(const int32_t* code, int size) : m_pCode(code), m_nSize(size) {}
+
+    // The word at q, or 0 (no operation) outside the code.
+    int32_t At(long long q) const { return q >= 0 && q < m_nSize ? m_pCode[q] : 0; }
+    bool Inside(long long q) const { return q >= 0 && q < m_nSize; }
+
+    static bool IsCompare(int32_t op) { return op >= VM::K_EQ && op <= VM::K_GE; }
+
+    // L_ID_GET a; L_ID_GET b | K_PUSH_INT k; compare; K_JZ d: 7 words. 1 for a constant
+    // second operand, 2 for a local, 0 for no match.
+    int Test(long long q) const
+    {
+        if (At(q) != VM::L_ID_GET || !IsCompare(At(q + 4)) || At(q + 5) != VM::K_JZ || !Inside(q + 6))
+        {
+            return 0;
+        }
+        return At(q + 2) == VM::K_PUSH_INT ? 1 : At(q + 2) == VM::L_ID_GET ? 2 : 0;
+    }
+    // L_ID_GET a; K_PUSH_INT k | L_ID_GET c; K_ADD; L_ID_SET b: 7 words, the same kinds.
+    int Step(long long q) const
+    {
+        if (At(q) != VM::L_ID_GET || At(q + 4) != VM::K_ADD || At(q + 5) != VM::L_ID_SET || !Inside(q + 6))
+        {
+            return 0;
+        }
+        return At(q + 2) == VM::K_PUSH_INT ? 1 : At(q + 2) == VM::L_ID_GET ? 2 : 0;
+    }
+
+    int Fuse(int p) const
+    {
+        int32_t op = m_pCode[p];
+        if (op == VM::K_JUMP && Inside(p + 1))
+        {
+            // The for-loop back edge: jump to the step, step, jump to the test, test, jump to the body.
+            long long step = static_cast<long long>(p) + At(p + 1);
+            int stepKind = Step(step);
+            if (stepKind && At(step + 7) == VM::K_JUMP && Inside(step + 8))
+            {
+                long long test = step + 7 + At(step + 8);
+                int testKind = Test(test);
+                if (testKind && At(test + 7) == VM::K_JUMP && Inside(test + 8) && Inside(test + 7 + At(test + 8)) &&
+                    Inside(test + 5 + At(test + 6)))
+                {
+                    int compare = At(test + 4) - VM::K_EQ;
+                    int form = (stepKind == 2 ? 2 : 0) + (testKind == 2 ? 1 : 0);
+                    return FUSED_FOR_CC_EQ + compare * 4 + form;
+                }
+            }
+            return op - VM::K_PUSH_INT;
+        }
+        if (op == VM::L_ID_GET)
+        {
+            if (int kind = Test(p))
+            {
+                int compare = At(p + 4) - VM::K_EQ;
+                return (kind == 1 ? FUSED_TEST_CONST_EQ : FUSED_TEST_LOCAL_EQ) + compare;
+            }
+            if (int kind = Step(p))
+            {
+                return kind == 1 ? FUSED_STEP_CONST : FUSED_STEP_LOCAL;
+            }
+            int32_t next = At(p + 2);
+            if (next == VM::G_PTR_GET && Inside(p + 3))
+            {
+                return FUSED_LOCAL_INDEX;
+            }
+            // A second load that indexes an array is better left to that fusion.
+            if (next == VM::L_ID_GET && Inside(p + 3) && At(p + 4) != VM::G_PTR_GET)
+            {
+                return FUSED_LOAD2;
+            }
+            if (next == VM::K_ADD && Inside(p + 1))
+            {
+                return FUSED_LOCAL_ADD;
+            }
+            if (next == VM::K_SUB && Inside(p + 1))
+            {
+                return FUSED_LOCAL_SUB;
+            }
+            if (next == VM::K_MUL && Inside(p + 1))
+            {
+                return FUSED_LOCAL_MUL;
+            }
+            return op - VM::K_PUSH_INT;
+        }
+        if (op == VM::K_PUSH_INT && Inside(p + 2))
+        {
+            switch (At(p + 2))
+            {
+            case VM::K_ADD:
+                return FUSED_CONST_ADD;
+            case VM::K_SUB:
+                return FUSED_CONST_SUB;
+            case VM::K_MUL:
+                return FUSED_CONST_MUL;
+            case VM::K_DIV:
+                return FUSED_CONST_DIV;
+            case VM::K_MOD:
+                return FUSED_CONST_MOD;
+            default:
+                break;
+            }
+        }
+        return op - VM::K_PUSH_INT;
+    }
+
+private:
+    const int32_t* m_pCode;
+    int m_nSize;
+};
+
+} // namespace
+
+void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_t>& out)
+{
+    static_assert(FUSED_COUNT <= 256, "handler ids are bytes");
+    out.assign(static_cast<size_t>(size > 0 ? size : 0) + 2, static_cast<uint8_t>(FUSED_OTHER));
+    CCodeView view(code, size);
+    for (int p = 0; p < size; ++p)
+    {
+        int32_t op = code[p];
+        if (op < V3D_SCRIPT_FIRST_WORD_CODE || op > V3D_SCRIPT_LAST_WORD_CODE)
+        {
+            continue;
+        }
+        out[static_cast<size_t>(p)] = static_cast<uint8_t>(fuse ? view.Fuse(p) : op - V3D_SCRIPT_FIRST_WORD_CODE);
+    }
+}
+
+} // namespace Vantor3D

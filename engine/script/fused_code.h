@@ -1,0 +1,58 @@
+#pragma once
+// The machine does not run the word code one word at a time: before a run it gives every code
+// position a handler id, either the plain operation found there or a fused one that does the
+// work of a common run of operations in one step (two loads, a load and an operation, a
+// compare and its jump, a counter step, the back edge of a "for" loop). The word code itself
+// is never changed, so checksums, listings and jumps into the middle of a fused run keep
+// working: every position has its own entry, as if execution started there.
+
+#include <cstdint>
+#include <vector>
+
+namespace Vantor3D
+{
+
+// Compare kinds in the order of the codes K_EQ to K_GE.
+#define V3D_SCRIPT_COMPARES(X) X(EQ, ==) X(NE, !=) X(LT, <) X(LE, <=) X(GT, >) X(GE, >=)
+
+enum ENUM_FUSED_OP
+{
+    // 0 to 53: the plain operations K_PUSH_INT to K_JNZ; then anything else.
+    FUSED_PLAIN_COUNT = 54,
+    FUSED_OTHER = FUSED_PLAIN_COUNT,
+    // L_ID_GET a; L_ID_GET b
+    FUSED_LOAD2,
+    // L_ID_GET a; K_ADD / K_SUB / K_MUL
+    FUSED_LOCAL_ADD,
+    FUSED_LOCAL_SUB,
+    FUSED_LOCAL_MUL,
+    // K_PUSH_INT k; K_ADD / K_SUB / K_MUL / K_DIV / K_MOD
+    FUSED_CONST_ADD,
+    FUSED_CONST_SUB,
+    FUSED_CONST_MUL,
+    FUSED_CONST_DIV,
+    FUSED_CONST_MOD,
+    // L_ID_GET a; K_PUSH_INT k (or L_ID_GET c); K_ADD; L_ID_SET b
+    FUSED_STEP_CONST,
+    FUSED_STEP_LOCAL,
+    // L_ID_GET i; G_PTR_GET g
+    FUSED_LOCAL_INDEX,
+    // L_ID_GET a; L_ID_GET b (or K_PUSH_INT k); compare; K_JZ d
+#define V3D_FUSED_ENUM(name, op) FUSED_TEST_LOCAL_##name,
+    V3D_SCRIPT_COMPARES(V3D_FUSED_ENUM)
+#undef V3D_FUSED_ENUM
+#define V3D_FUSED_ENUM(name, op) FUSED_TEST_CONST_##name,
+    V3D_SCRIPT_COMPARES(V3D_FUSED_ENUM)
+#undef V3D_FUSED_ENUM
+    // K_JUMP to a step (constant or local), whose K_JUMP goes to a test (local or constant),
+    // whose K_JUMP goes to the body: the back edge of a "for" loop.
+#define V3D_FUSED_ENUM(name, op) FUSED_FOR_CC_##name, FUSED_FOR_CL_##name, FUSED_FOR_LC_##name, FUSED_FOR_LL_##name,
+    V3D_SCRIPT_COMPARES(V3D_FUSED_ENUM)
+#undef V3D_FUSED_ENUM
+    FUSED_COUNT
+};
+
+// One handler id per position of code, plus two for the end guards.
+void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_t>& out);
+
+} // namespace Vantor3D
