@@ -268,6 +268,39 @@ TEST_F(DiskAudioTest, EveryChannelBusyGivesNoIdButKeepsTheOthers)
     EXPECT_FALSE(engine->IsEffectPlaying(ids.front()));
 }
 
+// The dice world takes the first of a die's three knock takes that is not playing, and none
+// when all three are: that only works when "playing" is answered truly.
+TEST_F(DiskAudioTest, KnockTakesPlayingAtOnceAreEachSeenPlaying)
+{
+    audio_test::WriteText("data_dice/sound/knock.txt",
+                          "*SOUND 'ka00' \"tone.wav\"\n*SOUND 'ka01' \"tone.wav\"\n*SOUND 'ka02' \"tone.wav\"\n");
+    ASSERT_EQ(CMaudio::LoadEffectSounds("data_dice/sound/knock.txt", nullptr, 0), 3);
+    const int takes[] = {Id("ka00"), Id("ka01"), Id("ka02")};
+    auto firstFree = [&takes]() -> int
+    {
+        for (int take : takes)
+        {
+            if (!CMaudio::IsSoundPlaying(take, 0))
+            {
+                return take;
+            }
+        }
+        return 0;
+    };
+    for (int expected : takes)
+    {
+        int chosen = firstFree();
+        EXPECT_EQ(chosen, expected);
+        EffectSound(chosen, false, 0);
+    }
+    EXPECT_EQ(firstFree(), 0);
+    for (int take : takes)
+    {
+        EXPECT_TRUE(WaitUntilFinished(take));
+    }
+    EXPECT_EQ(firstFree(), takes[0]);
+}
+
 TEST_F(DiskAudioTest, WithNoRootOfItsOwnSoundsAreReadWhereEveryResourceIs)
 {
     Host::FileUtils* files = Host::FileUtils::GetInstance();

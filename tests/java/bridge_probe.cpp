@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "app/host/dice_controller.h"
 #include "app/host/game_controller.h"
@@ -59,6 +60,21 @@ JNIEXPORT jstring JNICALL Java_com_vantor_dicebowl_test_BridgeProbe_localeCountr
     CDiceController controller;
     IController& asInterface = controller;
     return Host::JniHelper::NewJavaString(env, asInterface.GetLocaleCountry().c_str());
+}
+
+// The controller used from a thread the JVM has never seen: the helper attaches it.
+JNIEXPORT jstring JNICALL Java_com_vantor_dicebowl_test_BridgeProbe_localeCountryFromNativeThread(
+    JNIEnv* env, jclass)
+{
+    std::string country = "(not run)";
+    std::thread worker([&country]()
+                       {
+                           CDiceController controller;
+                           country = controller.GetLocaleCountry();
+                           CGameController::SetSendGAI("FromThread");
+                       });
+    worker.join();
+    return Host::JniHelper::NewJavaString(env, country.c_str());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vantor_dicebowl_test_BridgeProbe_openUrl(JNIEnv* env, jclass,

@@ -13,6 +13,8 @@ final class BridgeProbe {
 
     static native String localeCountry();
 
+    static native String localeCountryFromNativeThread();
+
     static native boolean openUrl(String url, String extra);
 
     static native void sendScreen(String name);

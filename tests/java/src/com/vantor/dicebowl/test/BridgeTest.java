@@ -7,6 +7,7 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Locale;
 
 /**
  * Drives the native bridge from a real JVM: the natives the library exports, and the native
@@ -151,6 +152,17 @@ public final class BridgeTest {
         BridgeProbe.postInit();
         same(1, services.postInits, "postInitAppJNI called once");
         same("string=[] wrong=[] bool=false pending=false", BridgeProbe.missingMethods(), "missing methods");
+
+        same("CN", BridgeProbe.localeCountryFromNativeThread(), "country asked from a native thread");
+        same("FromThread", services.screens.get(services.screens.size() - 1), "screen sent from a native thread");
+
+        // The activity's own answers (the JVM runs with the locale zh_CN, headless).
+        DiceActivity.setServices(null);
+        same(Locale.getDefault().getCountry(), BridgeProbe.localeCountry(), "the JVM's locale country");
+        same("CN", BridgeProbe.localeCountry(), "the JVM's locale country is CN");
+        check(!BridgeProbe.openUrl("https://www.example.com/", null), "a headless JVM opens no page");
+        BridgeProbe.sendScreen("Main");
+        DiceActivity.setServices(services);
 
         services.screens.clear();
         same(3000, BridgeProbe.repeatCalls(3000), "repeated calls");
