@@ -12,6 +12,7 @@
 namespace Vantor3D
 {
 
+class CBodyModel;
 class CTransitCamera;
 
 class CCamera : public CProjection, public CEye
@@ -67,6 +68,9 @@ public:
 
     // The frustum of projection x modelview.
     void GetFrustum(CFrustum& frustum) const;
+    // Clears out and appends, in order, the bodies of in whose bounding spheres touch the view
+    // volume; a body without bounds is tested as a point.
+    void InsideVolume(const std::vector<CBodyModel*>& in, std::vector<CBodyModel*>& out) const;
 
     CTransitCamera* m_pTransit = nullptr;
     Point3 m_posTarget{1.0f, 0.0f, 0.0f};

@@ -1,11 +1,8 @@
 #pragma once
-// Bullet's debug drawing as engine lines. The lines go to the current line output: the render
-// engine installs one (its DrawLine) and switches its physics overlay on through the overlay
-// hook; until it does, the drawer draws nothing.
+// Bullet's debug drawing as engine lines, drawn by the current render engine
+// (CAppEngine::m_pRenderEngine); without one nothing is drawn.
 
 #include <LinearMath/btIDebugDraw.h>
-
-#include "engine/math/color.h"
 
 namespace Vantor3D
 {
@@ -13,10 +10,6 @@ namespace Vantor3D
 class CDebugDrawES : public btIDebugDraw
 {
 public:
-    using LineOutput = void (*)(const btVector3& from, const btVector3& to, const ColorRGBA& fromColor,
-                                const ColorRGBA& toColor);
-    using OverlayOutput = void (*)(bool on);
-
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override;
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& fromColor,
                   const btVector3& toColor) override;
@@ -29,10 +22,6 @@ public:
 
     int m_debugMode = 0;
     float m_fLineScale = 1.0f;
-
-    // Where lines go, and how the renderer's physics overlay is switched on.
-    static LineOutput m_pLineOutput;
-    static OverlayOutput m_pOverlayOutput;
 };
 
 } // namespace Vantor3D

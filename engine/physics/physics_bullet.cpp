@@ -520,25 +520,6 @@ float CPhysicsBullet::CollisionImpact(const btVector3& a, const btVector3& b, co
     return std::fabs((a - b).dot(n));
 }
 
-void CPhysicsBullet::SetSharedDebugDraw(float lineScale, int mode)
-{
-    if (!m_pDebugDraw)
-    {
-        m_pDebugDraw = new CDebugDrawES();
-    }
-    if (m_pDynamicsWorld)
-    {
-        m_pDynamicsWorld->setDebugDrawer(m_pDebugDraw);
-    }
-    m_pDebugDraw->m_fLineScale = lineScale;
-    // Wireframe, contact points, constraints and their limits.
-    m_pDebugDraw->setDebugMode(mode != 0 ? mode : 6153);
-    if (CDebugDrawES::m_pOverlayOutput)
-    {
-        CDebugDrawES::m_pOverlayOutput(true);
-    }
-}
-
 void CPhysicsBullet::DrawDebugPhysics() const
 {
     if (m_pDynamicsWorld && m_pDebugDraw && m_pDynamicsWorld->getDebugDrawer())

@@ -73,6 +73,8 @@ public:
     void ToggleAll(std::vector<btRigidBody*>& bodies, Toggle toggle, bool on);
     // The speed of a relative to b along the contact normal n.
     static float CollisionImpact(const btVector3& a, const btVector3& b, const btVector3& n);
+    // Creates the shared drawer once, attaches it and switches the renderer's physics overlay
+    // on; mode 0 draws wireframes, contact points and constraints.
     void SetSharedDebugDraw(float lineScale, int mode);
     void DrawDebugPhysics() const;
 

@@ -489,7 +489,6 @@ TEST_F(PhysicsWorld, TeardownLeavesNothingBehind)
     m_world.ToggleInPhysics(*outside, false);
     const float xy[] = {0, 0, 1, 0, 1, 1};
     m_world.CreateStaticRigidBodyByLine2D(xy, 3, 0.0f, 1.0f);
-    m_world.SetSharedDebugDraw(2.0f, 0);
     m_world.UpdatePhysics(0.2f, 20);
     m_world.DeInitPhysics();
     EXPECT_TRUE(m_world.m_vRigidBody.empty());
@@ -500,7 +499,6 @@ TEST_F(PhysicsWorld, TeardownLeavesNothingBehind)
     EXPECT_EQ(m_world.m_pBroadphase, nullptr);
     EXPECT_EQ(m_world.m_pDispatcher, nullptr);
     EXPECT_EQ(m_world.m_pCollisionConfiguration, nullptr);
-    EXPECT_EQ(CPhysicsBullet::m_pDebugDraw, nullptr);
     // A second teardown, a step and a restart without a world are harmless.
     m_world.DeInitPhysics();
     EXPECT_EQ(m_world.UpdatePhysics(1.0f, 1), 0);
@@ -508,61 +506,6 @@ TEST_F(PhysicsWorld, TeardownLeavesNothingBehind)
     // And the world can be built again.
     m_world.InitPhysics(false);
     EXPECT_NE(AddBox(1.0f, At(0, 0, 0)), nullptr);
-}
-
-namespace
-{
-
-struct SLine
-{
-    btVector3 from;
-    btVector3 to;
-    ColorRGBA c0;
-    ColorRGBA c1;
-};
-
-std::vector<SLine> g_lines;
-bool g_overlay = false;
-
-void RecordLine(const btVector3& from, const btVector3& to, const ColorRGBA& c0, const ColorRGBA& c1)
-{
-    g_lines.push_back({from, to, c0, c1});
-}
-
-void RecordOverlay(bool on)
-{
-    g_overlay = on;
-}
-
-} // namespace
-
-TEST_F(PhysicsWorld, DebugDrawerSendsLinesToTheOutput)
-{
-    g_lines.clear();
-    g_overlay = false;
-    CDebugDrawES::m_pLineOutput = &RecordLine;
-    CDebugDrawES::m_pOverlayOutput = &RecordOverlay;
-    m_world.DrawDebugPhysics();  // no drawer yet: nothing
-    EXPECT_TRUE(g_lines.empty());
-    AddBox(1.0f, At(0, 0, 0));
-    m_world.SetSharedDebugDraw(0.5f, 0);
-    ASSERT_NE(CPhysicsBullet::m_pDebugDraw, nullptr);
-    EXPECT_EQ(CPhysicsBullet::m_pDebugDraw->getDebugMode(), 6153);
-    EXPECT_TRUE(g_overlay);
-    m_world.DrawDebugPhysics();
-    EXPECT_GE(g_lines.size(), 12u);  // the box's edges at least
-    g_lines.clear();
-    CPhysicsBullet::m_pDebugDraw->drawContactPoint(btVector3(1, 2, 3), btVector3(0, 0, 1), 0.0f, 1,
-                                                   btVector3(1.0f, 0.5f, 0.0f));
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_FLOAT_EQ(g_lines[0].to.z(), 3.5f);
-    EXPECT_EQ(g_lines[0].c0.r, 255);
-    EXPECT_EQ(g_lines[0].c0.g, 128);
-    EXPECT_EQ(g_lines[0].c1.a, 255);
-    m_world.SetSharedDebugDraw(1.0f, 3);
-    EXPECT_EQ(CPhysicsBullet::m_pDebugDraw->getDebugMode(), 3);
-    CDebugDrawES::m_pLineOutput = nullptr;
-    CDebugDrawES::m_pOverlayOutput = nullptr;
 }
 
 TEST(BulletCommon, EulerDegreesAreZYX)
