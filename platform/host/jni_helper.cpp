@@ -1,6 +1,7 @@
 #include "platform/host/jni_helper.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,24 @@ JavaVM* g_pJavaVM = nullptr;
 #if defined(V3D_HAVE_JNI)
 jclass g_activityClass = nullptr;
 
+// A thread this helper attached is detached when it ends: a thread that leaves the JVM still
+// attached is a leak there and an abort on a phone.
+pthread_key_t g_detachKey;
+pthread_once_t g_detachOnce = PTHREAD_ONCE_INIT;
+
+void DetachThread(void*)
+{
+    if (g_pJavaVM)
+    {
+        g_pJavaVM->DetachCurrentThread();
+    }
+}
+
+void MakeDetachKey()
+{
+    pthread_key_create(&g_detachKey, &DetachThread);
+}
+
 // Describes and clears a pending Java exception; true when there was one.
 bool ClearException(JNIEnv* env, const char* name)
 {
@@ -242,6 +261,8 @@ JNIEnv* JniHelper::GetEnv()
         {
             return nullptr;
         }
+        pthread_once(&g_detachOnce, &MakeDetachKey);
+        pthread_setspecific(g_detachKey, env);
     }
     else if (status != JNI_OK)
     {

@@ -153,7 +153,9 @@ public final class BridgeTest {
         same(1, services.postInits, "postInitAppJNI called once");
         same("string=[] wrong=[] bool=false pending=false", BridgeProbe.missingMethods(), "missing methods");
 
+        int threadsBefore = Thread.getAllStackTraces().size();
         same("CN", BridgeProbe.localeCountryFromNativeThread(), "country asked from a native thread");
+        same(threadsBefore, Thread.getAllStackTraces().size(), "the native thread left the JVM when it ended");
         same("FromThread", services.screens.get(services.screens.size() - 1), "screen sent from a native thread");
 
         // The activity's own answers (the JVM runs with the locale zh_CN, headless).
