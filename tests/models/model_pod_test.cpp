@@ -113,7 +113,11 @@ protected:
         CCache::DeleteAllCache(false);
         CMesh::m_pPackage = nullptr;
     }
-    void TearDown() override { CCache::DeleteAllCache(false); }
+    void TearDown() override
+    {
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        CCache::DeleteAllCache(false);
+    }
 
     CTestGLContext m_gl{32, 32};
     CScopedTestResource m_host;

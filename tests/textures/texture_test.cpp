@@ -171,6 +171,8 @@ protected:
     }
     void TearDown() override
     {
+        // Every upload above used formats and parameters this GL accepts.
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         CCache::DeleteAllCache(false);
         SetHostFileReader(nullptr);
     }
