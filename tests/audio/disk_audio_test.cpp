@@ -320,6 +320,29 @@ TEST_F(DiskAudioTest, WithNoRootOfItsOwnSoundsAreReadWhereEveryResourceIs)
     EXPECT_EQ(Host::AudioEngine::ResolvePath("/abs/x.wav"), "/abs/x.wav");
 }
 
+// OGG files go through the same path; sox (a reference encoder) writes the fixture.
+TEST_F(DiskAudioTest, AnOggEffectIsHeardToo)
+{
+#if defined(V3D_SOX)
+    std::string ogg = m_root + "/data_dice/sound/tone.ogg";
+    std::string command = std::string("'") + V3D_SOX + "' -q -n -r 22050 -c 1 '" + ogg +
+                          "' synth 0.4 sine 440 vol 0.5";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    audio_test::WriteText("data_dice/sound/ogg.txt", "*SOUND 'togg' \"tone.ogg\"\n");
+    ASSERT_EQ(CMaudio::LoadEffectSounds("data_dice/sound/ogg.txt", nullptr, 0), 1);
+    EffectSound(Id("togg"), false, 0);
+    EXPECT_TRUE(CMaudio::IsSoundPlaying(Id("togg"), 0));
+    EXPECT_TRUE(WaitUntilFinished(Id("togg")));
+    std::vector<int> frames = CloseAndReadFrames();
+    EXPECT_GT(Peak(frames), 8000);
+    int audible = CountAudible(frames);
+    EXPECT_GT(audible, 0.8 * kToneSeconds * kRate);
+    EXPECT_LT(audible, 1.1 * kToneSeconds * kRate);
+#else
+    GTEST_SKIP() << "no sox to write the OGG fixture";
+#endif
+}
+
 // Without any usable driver the engine falls back to SDL's dummy output and says so once.
 TEST(NoSoundDeviceTest, FallsBackToSilentOutputAndSaysSoOnce)
 {
