@@ -214,45 +214,53 @@ bool PVRTDecompressPVRTC(const void* data, size_t size, bool is2bpp, uint32_t wi
     const int rgbTail = is2bpp ? 7 : 6;
     const int alphaShift = is2bpp ? 1 : 0;
     const int alphaTail = is2bpp ? 5 : 4;
+    // Each row first blends the two word rows around it (one vertical step per word), then
+    // each texel blends two of those columns: the same sums as the four-word bilinear blend.
+    std::vector<int> rowA(size_t(wordsX) * 4);
+    std::vector<int> rowB(size_t(wordsX) * 4);
     for (uint32_t y = 0; y < height; ++y)
     {
         const uint32_t yy = y + fullH - 2;
         const uint32_t y0 = (yy / 4) & (wordsY - 1);
         const uint32_t y1 = (y0 + 1) & (wordsY - 1);
         const int yr = int(yy & 3);
-        const SColour* rowA0 = colourA.data() + size_t(y0) * wordsX;
-        const SColour* rowA1 = colourA.data() + size_t(y1) * wordsX;
-        const SColour* rowB0 = colourB.data() + size_t(y0) * wordsX;
-        const SColour* rowB1 = colourB.data() + size_t(y1) * wordsX;
+        const SColour* a0 = colourA.data() + size_t(y0) * wordsX;
+        const SColour* a1 = colourA.data() + size_t(y1) * wordsX;
+        const SColour* b0 = colourB.data() + size_t(y0) * wordsX;
+        const SColour* b1 = colourB.data() + size_t(y1) * wordsX;
+        for (uint32_t w = 0; w < wordsX; ++w)
+        {
+            for (int c = 0; c < 4; ++c)
+            {
+                rowA[w * 4 + c] = a0[w].v[c] * (4 - yr) + a1[w].v[c] * yr;
+                rowB[w * 4 + c] = b0[w].v[c] * (4 - yr) + b1[w].v[c] * yr;
+            }
+        }
         const uint8_t* rowWeight = weight.data() + size_t(y) * fullW;
         const uint8_t* rowPunch = punch.data() + size_t(y) * fullW;
         uint8_t* out = rgba + size_t(y) * width * 4;
         for (uint32_t x = 0; x < width; ++x)
         {
             const int xr = colXr[x];
-            const int w00 = (int(blockW) - xr) * (4 - yr);
-            const int w10 = xr * (4 - yr);
-            const int w01 = (int(blockW) - xr) * yr;
-            const int w11 = xr * yr;
-            const int* a00 = rowA0[colX0[x]].v;
-            const int* a10 = rowA0[colX1[x]].v;
-            const int* a01 = rowA1[colX0[x]].v;
-            const int* a11 = rowA1[colX1[x]].v;
-            const int* b00 = rowB0[colX0[x]].v;
-            const int* b10 = rowB0[colX1[x]].v;
-            const int* b01 = rowB1[colX0[x]].v;
-            const int* b11 = rowB1[colX1[x]].v;
+            const int wl = int(blockW) - xr;
+            const int* al = &rowA[colX0[x] * 4];
+            const int* ar = &rowA[colX1[x] * 4];
+            const int* bl = &rowB[colX0[x] * 4];
+            const int* br = &rowB[colX1[x] * 4];
             const int m = rowWeight[x];
-            for (int c = 0; c < 4; ++c)
+            for (int c = 0; c < 3; ++c)
             {
-                const int ca = a00[c] * w00 + a10[c] * w10 + a01[c] * w01 + a11[c] * w11;
-                const int cb = b00[c] * w00 + b10[c] * w10 + b01[c] * w01 + b11[c] * w11;
-                const int shift = c < 3 ? rgbShift : alphaShift;
-                const int tail = c < 3 ? rgbTail : alphaTail;
-                const int ia = (ca >> shift) + (ca >> tail);
-                const int ib = (cb >> shift) + (cb >> tail);
+                const int ca = al[c] * wl + ar[c] * xr;
+                const int cb = bl[c] * wl + br[c] * xr;
+                const int ia = (ca >> rgbShift) + (ca >> rgbTail);
+                const int ib = (cb >> rgbShift) + (cb >> rgbTail);
                 out[x * 4 + c] = uint8_t((ia * (8 - m) + ib * m) >> 3);
             }
+            const int ca = al[3] * wl + ar[3] * xr;
+            const int cb = bl[3] * wl + br[3] * xr;
+            const int ia = (ca >> alphaShift) + (ca >> alphaTail);
+            const int ib = (cb >> alphaShift) + (cb >> alphaTail);
+            out[x * 4 + 3] = uint8_t((ia * (8 - m) + ib * m) >> 3);
             if (rowPunch[x])
             {
                 out[x * 4 + 3] = 0;
