@@ -25,11 +25,12 @@ bool WriteTar(const std::vector<STarEntry>& entries, std::vector<uint8_t>& out, 
     std::vector<uint8_t> tar;
     for (const STarEntry& e : entries)
     {
-        if (e.name.empty() || e.name.size() > 100)
+        // The reader stops a name at its first zero byte, so such a name could never be found.
+        if (e.name.empty() || e.name.size() > 100 || e.name.find('\0') != std::string::npos)
         {
             if (error)
             {
-                *error = "entry name empty or longer than 100 bytes: " + e.name;
+                *error = "entry name empty, longer than 100 bytes or holding a zero byte: " + e.name;
             }
             return false;
         }

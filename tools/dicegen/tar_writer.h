@@ -18,7 +18,7 @@ struct STarEntry
 };
 
 // The archive, ending in the two zero blocks. False (and out untouched) when a name is empty,
-// too long for the name field, or a file is too large for the size field.
+// too long for the name field or holds a zero byte, or a file is too large for the size field.
 bool WriteTar(const std::vector<STarEntry>& entries, std::vector<uint8_t>& out, std::string* error = nullptr);
 
 } // namespace DiceGen
