@@ -195,6 +195,13 @@ int main(int argc, char** argv)
                      options.resources.c_str());
         return EXIT_NO_RESOURCES;
     }
+    // The render engine cannot start without its shader sources; say so before any window opens.
+    if (!Host::FileUtils::IsDirectory(options.resources + "/shader"))
+    {
+        std::fprintf(stderr, "dicebowl: resource folder '%s' has no shader/ folder (build it, or give --resources DIR)\n",
+                     options.resources.c_str());
+        return EXIT_NO_RESOURCES;
+    }
     Host::FileUtils::GetInstance()->SetResourceRoot(options.resources);
     ResourceHost::m_bVerbose = options.verbose;
 

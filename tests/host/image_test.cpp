@@ -1,0 +1,170 @@
+// Images decoded from memory: files made by ImageMagick (tests/fixtures/host), each 16 x 6 with
+// a red left half and a blue right half unless said otherwise:
+//   convert -size 8x6 xc:red \( -size 8x6 xc:blue \) +append -quality 95 halves.jpg
+//   convert ... -type TrueColor BMP3:halves.bmp
+//   convert -size 4x4 xc:'rgba(0,255,0,0.5)' -define bmp:format=bmp4 alpha.bmp
+//   head -c 150 halves.jpg > truncated.jpg
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/host/resource_host.h"
+#include "platform/host/image.h"
+#include "tests/support/gl_context.h"
+
+namespace
+{
+
+std::vector<unsigned char> ReadFixture(const char* name)
+{
+    std::ifstream in(std::string(V3D_SOURCE_DIR) + "/tests/fixtures/host/" + name, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void ExpectHalves(const Vantor3D::TextureDescription& desc, int tolerance)
+{
+    ASSERT_EQ(desc.width, 16);
+    ASSERT_EQ(desc.height, 6);
+    ASSERT_NE(desc.buffer, nullptr);
+    const int bpp = desc.bitsPerPixel / 8;
+    for (int y = 0; y < 6; ++y)
+    {
+        // Away from the seam, where JPEG's blocks blur the two colours.
+        for (int x : {0, 2, 5, 10, 13, 15})
+        {
+            const unsigned char* p = desc.buffer + ((size_t)y * 16 + x) * bpp;
+            const bool red = x < 8;
+            EXPECT_NEAR(p[0], red ? 255 : 0, tolerance) << x << "," << y;
+            EXPECT_NEAR(p[1], 0, tolerance) << x << "," << y;
+            EXPECT_NEAR(p[2], red ? 0 : 255, tolerance) << x << "," << y;
+        }
+    }
+}
+
+TEST(LoadImageDataTest, JpegFromImageMagick)
+{
+    ResourceHost host;
+    const std::vector<unsigned char> bytes = ReadFixture("halves.jpg");
+    ASSERT_FALSE(bytes.empty());
+    Vantor3D::TextureDescription desc;
+    EXPECT_EQ(host.LoadImageData(bytes.data(), (int)bytes.size(), desc), 1);
+    EXPECT_EQ(desc.format, Vantor3D::PF_RGB);
+    EXPECT_EQ(desc.bitsPerPixel, 24);
+    EXPECT_EQ(desc.bitsPerComponent, 8);
+    EXPECT_FALSE(desc.ownsBuffer);
+    EXPECT_EQ(desc.buffer, host.GetImageData());
+    ExpectHalves(desc, 40);
+    host.UnloadImage();
+    EXPECT_EQ(host.GetImageData(), nullptr);
+}
+
+TEST(LoadImageDataTest, BmpFromImageMagickIsExact)
+{
+    ResourceHost host;
+    const std::vector<unsigned char> bytes = ReadFixture("halves.bmp");
+    ASSERT_FALSE(bytes.empty());
+    Vantor3D::TextureDescription desc;
+    EXPECT_EQ(host.LoadImageData(bytes.data(), (int)bytes.size(), desc), 1);
+    EXPECT_EQ(desc.format, Vantor3D::PF_RGB);
+    EXPECT_EQ(desc.bitsPerPixel, 24);
+    // BMP rows are stored bottom-up; the decoder hands them out from the top.
+    ExpectHalves(desc, 0);
+}
+
+TEST(LoadImageDataTest, BmpWithAlphaIsRgba)
+{
+    ResourceHost host;
+    const std::vector<unsigned char> bytes = ReadFixture("alpha.bmp");
+    ASSERT_FALSE(bytes.empty());
+    Vantor3D::TextureDescription desc;
+    ASSERT_EQ(host.LoadImageData(bytes.data(), (int)bytes.size(), desc), 1);
+    EXPECT_EQ(desc.format, Vantor3D::PF_RGBA);
+    EXPECT_EQ(desc.bitsPerPixel, 32);
+    EXPECT_EQ(desc.bitsPerComponent, 8);
+    EXPECT_EQ(desc.width, 4);
+    EXPECT_EQ(desc.height, 4);
+    EXPECT_EQ(desc.buffer[1], 255);
+    EXPECT_NEAR(desc.buffer[3], 128, 1);
+}
+
+TEST(LoadImageDataTest, PngFromOurOwnWriter)
+{
+    std::vector<uint8_t> rgba(3 * 2 * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+    {
+        rgba[i] = 10;
+        rgba[i + 1] = 20;
+        rgba[i + 2] = 30;
+        rgba[i + 3] = 40;
+    }
+    const std::string path = std::string(V3D_BINARY_DIR) + "/tests/host/tiny.png";
+    ASSERT_TRUE(WritePNG(path, rgba.data(), 3, 2));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ResourceHost host;
+    Vantor3D::TextureDescription desc;
+    ASSERT_EQ(host.LoadImageData(bytes.data(), (int)bytes.size(), desc), 1);
+    EXPECT_EQ(desc.format, Vantor3D::PF_RGBA);
+    EXPECT_EQ(desc.width, 3);
+    EXPECT_EQ(desc.height, 2);
+    EXPECT_EQ(desc.buffer[0], 10);
+    EXPECT_EQ(desc.buffer[3], 40);
+}
+
+TEST(LoadImageDataTest, UnreadableBytesGiveNoImageAndZero)
+{
+    ResourceHost host;
+    const std::vector<unsigned char> truncated = ReadFixture("truncated.jpg");
+    ASSERT_FALSE(truncated.empty());
+    const std::string garbage = "this is not an image at all";
+    std::vector<unsigned char> lyingBmp = ReadFixture("halves.bmp");
+    // A width of 2^30 in the header.
+    lyingBmp[18] = 0;
+    lyingBmp[19] = 0;
+    lyingBmp[20] = 0;
+    lyingBmp[21] = 0x40;
+    struct
+    {
+        const char* name;
+        const void* bytes;
+        int size;
+    } cases[] = {
+        {"truncated jpeg", truncated.data(), (int)truncated.size()},
+        {"text", garbage.data(), (int)garbage.size()},
+        {"lying bmp", lyingBmp.data(), (int)lyingBmp.size()},
+        {"null", nullptr, 10},
+        {"empty", garbage.data(), 0},
+    };
+    for (const auto& c : cases)
+    {
+        Vantor3D::TextureDescription desc;
+        desc.width = 99;
+        desc.height = 99;
+        EXPECT_EQ(host.LoadImageData(c.bytes, c.size, desc), 0) << c.name;
+        EXPECT_EQ(desc.width, 0) << c.name;
+        EXPECT_EQ(desc.height, 0) << c.name;
+        EXPECT_EQ(desc.buffer, nullptr) << c.name;
+    }
+}
+
+TEST(LoadImageDataTest, EveryDecodedCopyIsFreedEvenWithoutAnUnloadBetween)
+{
+    // Run under the sanitizer preset, a leak here fails the test program.
+    ResourceHost host;
+    const std::vector<unsigned char> bytes = ReadFixture("halves.bmp");
+    Vantor3D::TextureDescription a;
+    Vantor3D::TextureDescription b;
+    ASSERT_EQ(host.LoadImageData(bytes.data(), (int)bytes.size(), a), 1);
+    ASSERT_EQ(host.LoadImageData(bytes.data(), (int)bytes.size(), b), 1);
+    EXPECT_NE(a.buffer, b.buffer);
+    // The first copy is still readable until the unload.
+    EXPECT_EQ(a.buffer[0], 255);
+    EXPECT_EQ(host.GetImageData(), b.buffer);
+}
+
+} // namespace

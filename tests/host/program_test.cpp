@@ -1,0 +1,197 @@
+// The dicebowl program as a user runs it: headless frames with a screenshot, bad options and
+// a missing resource root, and a real window under Xvfb that takes a synthetic click.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/gl_context.h"
+
+namespace
+{
+
+const std::string PROGRAM = std::string(V3D_BINARY_DIR) + "/dicebowl";
+const std::string OUT = std::string(V3D_BINARY_DIR) + "/tests/host";
+
+struct SRun
+{
+    int status = -1;
+    std::string err;
+};
+
+// Runs a shell command line with stderr (and stdout when asked) captured to a file.
+SRun RunShell(const std::string& args, const std::string& tag, bool withStdout = false)
+{
+    const std::string errFile = OUT + "/" + tag + ".stderr";
+    const std::string cmd = args + (withStdout ? " 2>" + errFile + " 1>&2" : " >/dev/null 2>" + errFile);
+    SRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errFile);
+    r.err.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return r;
+}
+
+bool HaveProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st;
+        if (stat(PROGRAM.c_str(), &st) != 0)
+        {
+            GTEST_SKIP() << "dicebowl is not built";
+        }
+    }
+};
+
+TEST_F(ProgramTest, HeadlessRunWritesTheLastFrame)
+{
+    const std::string png = OUT + "/headless.png";
+    std::remove(png.c_str());
+    const SRun r = RunShell(PROGRAM + " --headless --frames 30 --screenshot " + png + " --resources " V3D_RES_DIR,
+                       "headless");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(ReadPNG(png, rgba, w, h));
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    // Opaque, and not the black of an undrawn frame.
+    const uint8_t* centre = &rgba[((size_t)(h / 2) * w + w / 2) * 4];
+    EXPECT_EQ(centre[3], 255);
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 30);
+}
+
+TEST_F(ProgramTest, SizeOptionAndVerboseLog)
+{
+    const std::string png = OUT + "/small.png";
+    const SRun r = RunShell(PROGRAM + " --headless --size 300x200 --frames 2 --verbose --screenshot " + png +
+                           " --resources " V3D_RES_DIR,
+                       "small");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(ReadPNG(png, rgba, w, h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+    EXPECT_NE(r.err.find("SetFBO_OS: frame(0), render(0), (300x200)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, HelpListsTheOptions)
+{
+    const SRun r = RunShell(PROGRAM + " --help", "help", true);
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--size", "--frames", "--screenshot", "--lang", "--resources",
+                               "--verbose", "--help"})
+    {
+        EXPECT_NE(r.err.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(ProgramTest, BadInputEndsWithAMessageAndANonZeroStatus)
+{
+    struct
+    {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--resources /nonexistent/res --headless --frames 1", "resource folder"},
+        {"--resources /proc/self --headless --frames 1", "no shader/ folder"},
+        {"--size big --headless", "--size"},
+        {"--size 10x", "--size"},
+        {"--frames -3", "--frames"},
+        {"--frames", "--frames"},
+        {"--bogus", "unknown option"},
+        {"--headless --frames 1 --screenshot /nonexistent/dir/x.png --resources " V3D_RES_DIR, "screenshot"},
+    };
+    int i = 0;
+    for (const auto& c : cases)
+    {
+        const SRun r = RunShell(PROGRAM + " " + c.args, "bad" + std::to_string(i++));
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_LT(r.status, 128) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+TEST_F(ProgramTest, NoGLAtAllIsReportedNotCrashed)
+{
+    // An EGL vendor list that names no driver leaves no GL to be had.
+    const std::string vendors = OUT + "/no-egl-vendors";
+    mkdir(vendors.c_str(), 0755);
+    const SRun r = RunShell("__EGL_VENDOR_LIBRARY_DIRS=" + vendors + " LIBGL_ALWAYS_SOFTWARE=1 " + PROGRAM +
+                           " --headless --frames 1 --resources " V3D_RES_DIR,
+                       "nogl");
+    if (r.status == 0)
+    {
+        GTEST_SKIP() << "GL was still found through another road";
+    }
+    EXPECT_LT(r.status, 128) << r.err;
+    EXPECT_NE(r.err.find("dicebowl:"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, UnderXvfbAWindowOpensAndAClickReachesTheApp)
+{
+    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
+    {
+        GTEST_SKIP() << "Xvfb or xdotool missing";
+    }
+    const std::string script = OUT + "/xvfb_click.sh";
+    {
+        std::ofstream s(script);
+        s << "#!/bin/bash\n"
+             "set -u\n"
+             "disp=''\n"
+             "for n in $(seq 91 140); do\n"
+             "  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then disp=:$n; break; fi\n"
+             "done\n"
+             "[ -n \"$disp\" ] || { echo 'no free display' >&2; exit 3; }\n"
+             "Xvfb $disp -screen 0 800x1000x24 -nolisten tcp >/dev/null 2>&1 &\n"
+             "xvfb=$!\n"
+             "trap 'kill $app $xvfb 2>/dev/null; wait 2>/dev/null' EXIT\n"
+             "app=''\n"
+             "for i in $(seq 1 100); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done\n"
+             "DISPLAY=$disp \"$1\" --verbose --frames 900 --resources \"$2\" 2>\"$3\" &\n"
+             "app=$!\n"
+             "win=$(DISPLAY=$disp timeout 10 xdotool search --sync --name 'Dice Bowl' | head -1)\n"
+             "[ -n \"$win\" ] || { echo 'no window' >&2; exit 4; }\n"
+             "sleep 0.5\n"
+             "DISPLAY=$disp xdotool mousemove --window \"$win\" 100 200 click 1\n"
+             "for i in $(seq 1 50); do grep -q 'OnTouchUp' \"$3\" && break; sleep 0.1; done\n"
+             "DISPLAY=$disp xdotool key --window \"$win\" Escape\n"
+             "sleep 0.3\n"
+             "kill $app 2>/dev/null; wait $app 2>/dev/null\n"
+             "exit 0\n";
+    }
+    const std::string log = OUT + "/xvfb_app.stderr";
+    std::remove(log.c_str());
+    const SRun r = RunShell("bash " + script + " " + PROGRAM + " " V3D_RES_DIR " " + log, "xvfb");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(log);
+    const std::string appLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The window is 540 x 960 at scale 1: the click lands at (100, 200) in drawable pixels.
+    EXPECT_NE(appLog.find("OnTouchDown(100.0, 200.0)"), std::string::npos) << appLog;
+    EXPECT_NE(appLog.find("OnTouchUp("), std::string::npos) << appLog;
+    EXPECT_NE(appLog.find("tap(1)"), std::string::npos) << appLog;
+    EXPECT_NE(appLog.find("OnKeyReleased(6)"), std::string::npos) << appLog;
+}
+
+} // namespace
