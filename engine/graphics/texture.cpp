@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/app_engine.h"
+#include "engine/core/host_services.h"
 #include "engine/core/resource_manager.h"
 #include "engine/io/stream.h"
 #include "platform/powervr/pvr_texture.h"
@@ -234,10 +235,7 @@ CTexture* CTexture::LoadFile(const char* path, bool mipmap, bool clamp)
     CIOmemory file;
     if (file.LoadFile(path, m_pPackage) == 0)
     {
-        if (CAppEngine::m_pResource)
-        {
-            CAppEngine::m_pResource->Log("Texture::LoadFile [%s] fail!", path);
-        }
+        HostLog("Texture::LoadFile [%s] fail!", path);
         return nullptr;
     }
     const void* bytes = file.GetData();

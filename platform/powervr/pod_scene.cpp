@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/powervr/powervr_log.h"
+#include "engine/core/host_services.h"
 
 uint32_t PVRTModelPODDataTypeSize(uint32_t type)
 {
@@ -1018,7 +1018,7 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
     if (!data || size == 0)
     {
         m_strError = "no data";
-        PVRTLog("POD: %s", m_strError.c_str());
+        Vantor3D::HostLog("POD: %s", m_strError.c_str());
         return PVR_FAIL;
     }
     CPODReader r(static_cast<const uint8_t*>(data), size);
@@ -1185,7 +1185,7 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
     if (!ok)
     {
         m_strError = fault.empty() ? "unreadable file" : fault;
-        PVRTLog("POD: %s", m_strError.c_str());
+        Vantor3D::HostLog("POD: %s", m_strError.c_str());
         return PVR_FAIL;
     }
     static_cast<SPODScene&>(*this) = std::move(scene);

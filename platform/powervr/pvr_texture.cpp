@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/powervr/powervr_log.h"
+#include "engine/core/host_services.h"
 
 namespace
 {
@@ -88,20 +88,20 @@ EPVRTError PVRTTextureLoadFromPointer(const void* pointer, size_t size, GLuint* 
     std::string error;
     if (!PVRTTextureParse(pointer, size, info, error))
     {
-        PVRTLog("PVR: %s", error.c_str());
+        Vantor3D::HostLog("PVR: %s", error.c_str());
         return PVR_FAIL;
     }
     const PVRTextureHeaderV3& h = info.header;
     if (loadFromLevel >= h.u32MIPMapCount)
     {
-        PVRTLog("PVR: level %u asked of a file with %u", loadFromLevel, h.u32MIPMapCount);
+        Vantor3D::HostLog("PVR: level %u asked of a file with %u", loadFromLevel, h.u32MIPMapCount);
         return PVR_FAIL;
     }
     const bool compressed = PVRIsPVRTC(info.kind);
     const bool native = compressed && PVRTHasPVRTCExtension();
     if (compressed && !native && !allowDecompress)
     {
-        PVRTLog("PVR: PVRTC without GL support and decompression not allowed");
+        Vantor3D::HostLog("PVR: PVRTC without GL support and decompression not allowed");
         return PVR_FAIL;
     }
     GLenum format = GL_RGBA;
@@ -139,7 +139,7 @@ EPVRTError PVRTTextureLoadFromPointer(const void* pointer, size_t size, GLuint* 
                 if (!PVRTTextureDecodeRGBA(info, level, face, rgba))
                 {
                     glDeleteTextures(1, &name);
-                    PVRTLog("PVR: level %u face %u does not decode", level, face);
+                    Vantor3D::HostLog("PVR: level %u face %u does not decode", level, face);
                     return PVR_FAIL;
                 }
                 glTexImage2D(faceTarget, glLevel, GL_RGBA, GLsizei(s.width), GLsizei(s.height), 0, GL_RGBA,
