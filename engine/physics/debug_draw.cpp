@@ -1,14 +1,12 @@
-// The physics overlay: Bullet's debug lines through the render engine. Kept apart from the
-// world so that a world without a drawer needs no renderer.
-
 #include "engine/physics/debug_draw.h"
 
-#include "engine/core/app_engine.h"
-#include "engine/graphics/render_engine.h"
 #include "engine/physics/physics_bullet.h"
 
 namespace Vantor3D
 {
+
+CDebugDrawES::LineOutput CDebugDrawES::m_pLineOutput = nullptr;
+CDebugDrawES::OverlayOutput CDebugDrawES::m_pOverlayOutput = nullptr;
 
 void CDebugDrawES::drawLine(const btVector3& from, const btVector3& to, const btVector3& color)
 {
@@ -18,16 +16,13 @@ void CDebugDrawES::drawLine(const btVector3& from, const btVector3& to, const bt
 void CDebugDrawES::drawLine(const btVector3& from, const btVector3& to, const btVector3& fromColor,
                             const btVector3& toColor)
 {
-    IRenderEngine* engine = CAppEngine::m_pRenderEngine;
-    if (!engine)
+    if (!m_pLineOutput)
     {
         return;
     }
-    // Line colours are bytes on their way to the vertex buffer; they are rounded here once.
     const ColorRGBA c0(Color4f(fromColor.x(), fromColor.y(), fromColor.z(), 1.0f));
     const ColorRGBA c1(Color4f(toColor.x(), toColor.y(), toColor.z(), 1.0f));
-    engine->DrawLine(Vector3(from.x(), from.y(), from.z()), Vector3(to.x(), to.y(), to.z()), Color4f(c0.ToPacked()),
-                     Color4f(c1.ToPacked()));
+    m_pLineOutput(from, to, c0, c1);
 }
 
 void CDebugDrawES::drawContactPoint(const btVector3& point, const btVector3& normal, btScalar distance, int lifeTime,
@@ -49,7 +44,10 @@ void CPhysicsBullet::SetSharedDebugDraw(float lineScale, int mode)
     m_pDebugDraw->m_fLineScale = lineScale;
     // Wireframe, contact points, constraints and their limits.
     m_pDebugDraw->setDebugMode(mode != 0 ? mode : 6153);
-    CRenderEngineGL::SetFlag(GLF_DEBUG_LINES, true);
+    if (CDebugDrawES::m_pOverlayOutput)
+    {
+        CDebugDrawES::m_pOverlayOutput(true);
+    }
 }
 
 } // namespace Vantor3D

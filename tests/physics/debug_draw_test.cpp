@@ -44,11 +44,14 @@ protected:
         CAppEngine::m_pRenderEngine = &m_recorder;
         m_savedFlags = CRenderEngineGL::m_flagGL;
         CRenderEngineGL::m_flagGL = 0;
+        CDebugDrawES::UseRenderEngine();
         m_world.InitPhysics(false);
     }
     void TearDown() override
     {
         m_world.DeInitPhysics();
+        CDebugDrawES::m_pLineOutput = nullptr;
+        CDebugDrawES::m_pOverlayOutput = nullptr;
         CAppEngine::m_pRenderEngine = m_pSaved;
         CRenderEngineGL::m_flagGL = m_savedFlags;
     }
@@ -119,4 +122,19 @@ TEST_F(PhysicsDebugDraw, TeardownDeletesTheSharedDrawer)
     // Drawing without a world or drawer is harmless.
     m_world.DrawDebugPhysics();
     EXPECT_TRUE(m_recorder.m_vLine.empty());
+}
+
+TEST(PhysicsDebugDrawOutputs, WithoutOutputsTheDrawerIsSilent)
+{
+    CDebugDrawES::m_pLineOutput = nullptr;
+    CDebugDrawES::m_pOverlayOutput = nullptr;
+    const uint32_t saved = CRenderEngineGL::m_flagGL;
+    CRenderEngineGL::m_flagGL = 0;
+    CPhysicsBullet world;
+    world.InitPhysics(false);
+    world.SetSharedDebugDraw(1.0f, 0);
+    EXPECT_FALSE(CRenderEngineGL::HasFlag(GLF_DEBUG_LINES));
+    CPhysicsBullet::m_pDebugDraw->drawLine(btVector3(0, 0, 0), btVector3(1, 1, 1), btVector3(1, 1, 1));
+    world.DeInitPhysics();
+    CRenderEngineGL::m_flagGL = saved;
 }

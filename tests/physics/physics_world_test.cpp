@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include <BulletSoftBody/btSoftBodyHelpers.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "engine/physics/physics_bullet.h"
@@ -592,4 +593,25 @@ TEST(BulletCommon, ClearMotionAndSetMass)
     EXPECT_FLOAT_EQ(body.getFriction(), 0.3f);
     EXPECT_FLOAT_EQ(body.getHitFraction(), 0.4f);
     EXPECT_FLOAT_EQ(body.getRestitution(), 0.7f);
+}
+
+TEST(BulletCommon, SoftBodyNodesIntoVertexArrays)
+{
+    CPhysicsBullet world;
+    world.InitPhysics(true);
+    btSoftBody* rope = btSoftBodyHelpers::CreateRope(world.m_softBodyWorldInfo, btVector3(0, 0, 0),
+                                                      btVector3(4, 0, 0), 3, 0);
+    ASSERT_EQ(rope->m_nodes.size(), 5);
+    for (int i = 0; i < rope->m_nodes.size(); ++i)
+    {
+        rope->m_nodes[i].m_n = btVector3(0, 0, 1);
+    }
+    Vert3 positions[5];
+    Vert3 normals[5];
+    CBulletCommon::RefreshGraphicsSoftBody(positions, normals, *rope, 0.5f);
+    EXPECT_FLOAT_EQ(positions[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(positions[2].x, 2.0f);
+    EXPECT_FLOAT_EQ(positions[4].x, 4.0f);
+    EXPECT_FLOAT_EQ(normals[3].z, 0.5f);
+    delete rope;
 }
