@@ -1,6 +1,7 @@
-// The bounded UTF-8 copy behind the version text over arbitrary bytes and buffer sizes: it stays
-// inside the buffer, always terminates, keeps valid UTF-8 only, and keeps a prefix of the
-// valid characters.
+// The UTF conversions of the bridge over arbitrary bytes. The bounded copy behind the version
+// text stays inside the buffer, always terminates, keeps valid UTF-8 only and a prefix of the
+// valid characters. UTF-8 to UTF-16 and back gives valid UTF-8 that survives a second round
+// unchanged, and the same holds from arbitrary UTF-16.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/jni_helper.h"
+#include "platform/host/utf8.h"
 
 namespace
 {
@@ -104,5 +105,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                   valid.size() - stored);
         Check(next > 0 && stored + next > bufferSize - 1);
     }
+
+    std::vector<uint16_t> units = Host::Utf8ToUtf16(source.data(), source.size());
+    Check(units.size() <= source.size());
+    std::string back = Host::Utf16ToUtf8(units.data(), units.size());
+    // Valid input comes back as it was.
+    if (valid.size() == length && length == source.size())
+    {
+        Check(back == source);
+    }
+    std::vector<uint16_t> again = Host::Utf8ToUtf16(back.data(), back.size());
+    Check(again == units);
+
+    // The same bytes as UTF-16 units, surrogates and all.
+    std::vector<uint16_t> raw((size - 1) / 2);
+    if (!raw.empty())
+    {
+        memcpy(raw.data(), data + 1, raw.size() * 2);
+    }
+    std::string fromRaw = Host::Utf16ToUtf8(raw.data(), raw.size());
+    Check(fromRaw.size() <= raw.size() * 3);
+    std::vector<uint16_t> rawBack = Host::Utf8ToUtf16(fromRaw.data(), fromRaw.size());
+    Check(Host::Utf16ToUtf8(rawBack.data(), rawBack.size()) == fromRaw);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/host_services.h"
+#include "platform/host/utf8.h"
 
 namespace Host
 {
@@ -19,87 +20,6 @@ const char* const JniHelper::ACTIVITY_CLASS = "com/vantor/dicebowl/DiceActivity"
 
 namespace
 {
-
-// One code point from UTF-8 at text[0..length): its value and byte count, or -1 for an
-// invalid, overlong, surrogate or truncated sequence (one byte is then to be skipped).
-long DecodeUtf8(const unsigned char* text, size_t length, int& bytes)
-{
-    bytes = 1;
-    unsigned char lead = text[0];
-    if (lead < 0x80)
-    {
-        return lead;
-    }
-    int count = 0;
-    long value = 0;
-    long minimum = 0;
-    if ((lead & 0xE0) == 0xC0)
-    {
-        count = 2;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        count = 3;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        count = 4;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    }
-    else
-    {
-        return -1;
-    }
-    if (length < static_cast<size_t>(count))
-    {
-        return -1;
-    }
-    for (int i = 1; i < count; ++i)
-    {
-        if ((text[i] & 0xC0) != 0x80)
-        {
-            return -1;
-        }
-        value = (value << 6) | (text[i] & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    {
-        return -1;
-    }
-    bytes = count;
-    return value;
-}
-
-void AppendUtf8(std::string& out, long code)
-{
-    if (code < 0x80)
-    {
-        out += static_cast<char>(code);
-    }
-    else if (code < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else if (code < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 std::string CountryOfLocale(const char* locale)
 {
@@ -464,22 +384,7 @@ std::string JniHelper::ToUtf8(JNIEnv* env, jstring text)
     {
         return out;
     }
-    out.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i)
-    {
-        long code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF)
-        {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (code >= 0xD800 && code <= 0xDFFF)
-        {
-            code = 0xFFFD;
-        }
-        AppendUtf8(out, code);
-    }
+    out = Utf16ToUtf8(units.data(), units.size());
 #endif
     return out;
 }
@@ -493,30 +398,9 @@ jstring JniHelper::NewJavaString(JNIEnv* env, const char* text)
     }
     // NewStringUTF wants modified UTF-8 and misreads real 4-byte sequences or stray bytes, so
     // the text goes over as UTF-16.
-    std::vector<jchar> units;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t length = strlen(text);
-    for (size_t i = 0; i < length;)
-    {
-        int count = 1;
-        long code = DecodeUtf8(bytes + i, length - i, count);
-        if (code < 0)
-        {
-            code = 0xFFFD;
-        }
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            units.push_back(static_cast<jchar>(0xD800 + (code >> 10)));
-            units.push_back(static_cast<jchar>(0xDC00 + (code & 0x3FF)));
-        }
-        else
-        {
-            units.push_back(static_cast<jchar>(code));
-        }
-        i += static_cast<size_t>(count);
-    }
-    jstring result = env->NewString(units.data(), static_cast<jsize>(units.size()));
+    std::vector<uint16_t> units = Utf8ToUtf16(text, strlen(text));
+    jstring result =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (!result)
     {
         ClearException(env, "NewString");
@@ -602,37 +486,6 @@ bool JniHelper::DesktopOpenUrl(const char* url)
 void JniHelper::DesktopSendScreen(const char* screenName)
 {
     Vantor3D::HostLog("analytics screen: %s", screenName ? screenName : "");
-}
-
-size_t CopyUtf8Bounded(char* dst, size_t size, const char* src)
-{
-    if (!dst || size == 0)
-    {
-        return 0;
-    }
-    size_t stored = 0;
-    if (src)
-    {
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(src);
-        size_t length = strlen(src);
-        for (size_t i = 0; i < length;)
-        {
-            int count = 1;
-            long code = DecodeUtf8(bytes + i, length - i, count);
-            if (code >= 0)
-            {
-                if (stored + static_cast<size_t>(count) > size - 1)
-                {
-                    break;
-                }
-                memcpy(dst + stored, bytes + i, static_cast<size_t>(count));
-                stored += static_cast<size_t>(count);
-            }
-            i += static_cast<size_t>(count);
-        }
-    }
-    dst[stored] = '\0';
-    return stored;
 }
 
 } // namespace Host

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/jni_types.h"
+#include "platform/host/utf8.h"
 
 namespace Host
 {
@@ -61,9 +62,5 @@ public:
     static bool DesktopOpenUrl(const char* url);
     static void DesktopSendScreen(const char* screenName);
 };
-
-// Copies at most size - 1 bytes of the UTF-8 text src into dst and terminates it, never
-// splitting a multi-byte sequence; invalid bytes are dropped. The number of bytes stored.
-size_t CopyUtf8Bounded(char* dst, size_t size, const char* src);
 
 } // namespace Host

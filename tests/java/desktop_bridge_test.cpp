@@ -142,6 +142,52 @@ TEST(DesktopBridgeTest, BoundedCopyNeverSplitsACharacter)
     EXPECT_EQ(untouched, 'x');
 }
 
+TEST(DesktopBridgeTest, Utf16AndUtf8ConvertWithoutTrustingEitherSide)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint16_t> units;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"ascii", {'a', 'b'}, "ab"},
+        {"two and three bytes", {0xE9, 0x7248}, "\xC3\xA9\xE7\x89\x88"},
+        {"surrogate pair", {0xD83C, 0xDFB2}, "\xF0\x9F\x8E\xB2"},
+        {"lone high surrogate", {'x', 0xD800, 'y'}, "x\xEF\xBF\xBDy"},
+        {"lone low surrogate", {0xDC00}, "\xEF\xBF\xBD"},
+        {"high surrogate at the end", {'x', 0xDBFF}, "x\xEF\xBF\xBD"},
+        {"reversed pair", {0xDC00, 0xD800}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"empty", {}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Host::Utf16ToUtf8(c.units.data(), c.units.size()), c.utf8);
+    }
+    struct Back
+    {
+        const char* name;
+        std::string utf8;
+        std::vector<uint16_t> units;
+    };
+    const Back backs[] = {
+        {"valid", "a\xC3\xA9\xF0\x9F\x8E\xB2", {'a', 0xE9, 0xD83C, 0xDFB2}},
+        {"stray continuation", "a\x80", {'a', 0xFFFD}},
+        {"truncated sequence", "\xE7\x89", {0xFFFD, 0xFFFD}},
+        {"encoded surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"modified UTF-8 zero", std::string("\xC0\x80", 2), {0xFFFD, 0xFFFD}},
+        {"embedded zero byte", std::string("a\0b", 3), {'a', 0, 'b'}},
+    };
+    for (const Back& c : backs)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Host::Utf8ToUtf16(c.utf8.data(), c.utf8.size()), c.units);
+    }
+    EXPECT_TRUE(Host::Utf8ToUtf16(nullptr, 5).empty());
+    EXPECT_EQ(Host::Utf16ToUtf8(nullptr, 5), "");
+}
+
 TEST(DesktopBridgeTest, VersionTextIsCutToFitAndNullKeepsIt)
 {
     char saved[sizeof(Vantor3D::CAppEngine::m_strVersion)];
