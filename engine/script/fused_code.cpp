@@ -77,6 +77,10 @@ public:
                 return kind == 1 ? FUSED_STEP_CONST : FUSED_STEP_LOCAL;
             }
             int32_t next = At(p + 2);
+            if (next == VM::K_PUSH_INT && At(p + 4) == VM::G_PTR_SET && Inside(p + 5))
+            {
+                return FUSED_STORE_CONST_AT_LOCAL;
+            }
             if (next == VM::G_PTR_GET && Inside(p + 3))
             {
                 return FUSED_LOCAL_INDEX;
@@ -99,6 +103,10 @@ public:
                 return FUSED_LOCAL_MUL;
             }
             return op - VM::K_PUSH_INT;
+        }
+        if ((op == VM::K_ADD || op == VM::K_SUB || op == VM::K_MUL) && At(p + 1) == VM::L_ID_SET && Inside(p + 2))
+        {
+            return op == VM::K_ADD ? FUSED_ADD_STORE : op == VM::K_SUB ? FUSED_SUB_STORE : FUSED_MUL_STORE;
         }
         if (op == VM::K_PUSH_INT && Inside(p + 2))
         {

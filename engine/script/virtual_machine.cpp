@@ -449,6 +449,10 @@ void CMvirtualMachine::Run()
         &&fused_step_const,
         &&fused_step_local,
         &&fused_local_index,
+        &&fused_add_store,
+        &&fused_sub_store,
+        &&fused_mul_store,
+        &&fused_store_const_at_local,
 #define V3D_FUSED_LABEL(name, op) &&fused_test_local_##name,
         V3D_SCRIPT_COMPARES(V3D_FUSED_LABEL)
 #undef V3D_FUSED_LABEL
@@ -474,13 +478,17 @@ void CMvirtualMachine::Run()
         m_nStepsLeft = steps;        \
     } while (0)
 
-#define V3D_FAULT(kind, what) \
-    do                        \
-    {                         \
-        fault = (kind);       \
-        detail = (what);      \
-        goto faulted;         \
+// Faults name the position of the operation that stopped: ip, which every handler moves only
+// once it can no longer fault (or names with V3D_FAULT_AT).
+#define V3D_FAULT_AT(kind, what, at) \
+    do                               \
+    {                                \
+        fault = (kind);              \
+        detail = (what);             \
+        p = (at);                    \
+        goto faulted;                \
     } while (0)
+#define V3D_FAULT(kind, what) V3D_FAULT_AT(kind, what, ip)
 
 // Single steps decode the plain operation; runs go through the fused handler ids.
 #define V3D_DISPATCH()                                                                     \
@@ -490,7 +498,6 @@ void CMvirtualMachine::Run()
         {                                                                                  \
             goto leave;                                                                    \
         }                                                                                  \
-        p = ip;                                                                            \
         goto* threaded[ip];                                                                \
     } while (0)
 
@@ -512,7 +519,7 @@ void CMvirtualMachine::Run()
         }                                                 \
     } while (0)
 
-// A jump to p + offset; backward jumps spend the step budget so that a host can bound loops.
+// A jump to ip + offset; backward jumps spend the step budget so that a host can bound loops.
 #define V3D_JUMP_TO(offset)                                                   \
     do                                                                        \
     {                                                                         \
@@ -521,7 +528,7 @@ void CMvirtualMachine::Run()
         {                                                                     \
             V3D_FAULT(SCRIPT_FAULT_STEP_LIMIT, 0);                            \
         }                                                                     \
-        uint32_t t_ = static_cast<uint32_t>(p) + static_cast<uint32_t>(d_);   \
+        uint32_t t_ = static_cast<uint32_t>(ip) + static_cast<uint32_t>(d_);  \
         if (t_ >= static_cast<uint32_t>(codeSize))                            \
         {                                                                     \
             V3D_FAULT(SCRIPT_FAULT_JUMP_RANGE, 0);                            \
@@ -543,7 +550,6 @@ void CMvirtualMachine::Run()
 
     if (kSingleStep)
     {
-        p = ip;
         unsigned slot = static_cast<unsigned>(code[ip]) - V3D_SCRIPT_FIRST_WORD_CODE;
         if (slot < FUSED_PLAIN_COUNT)
         {
@@ -605,6 +611,7 @@ op_K_API:
     }
     cs[cc - 1] = base;
     base = frame;
+    int at = ip;
     ip += 2;
     V3D_SAVE();
     bool answered = CallAPI(number);
@@ -620,11 +627,11 @@ op_K_API:
     }
     if (!answered)
     {
-        V3D_FAULT(SCRIPT_FAULT_API_UNANSWERED, number);
+        V3D_FAULT_AT(SCRIPT_FAULT_API_UNANSWERED, number, at);
     }
     if (sp < 0 || sp > SIZE || cc < 1 || cc > SIZE || !code || ip > codeSize)
     {
-        V3D_FAULT(SCRIPT_FAULT_CALL_FRAME, 0);
+        V3D_FAULT_AT(SCRIPT_FAULT_CALL_FRAME, 0, at);
     }
     code[codeSize] = K_END;
     code[codeSize + 1] = K_END;
@@ -642,7 +649,7 @@ op_K_API:
     {
         if (frame >= SIZE)
         {
-            V3D_FAULT(SCRIPT_FAULT_DATA_OVERFLOW, 0);
+            V3D_FAULT_AT(SCRIPT_FAULT_DATA_OVERFLOW, 0, at);
         }
         if (sp <= frame)
         {
@@ -654,7 +661,7 @@ op_K_API:
     int saved = cs[--cc];
     if (saved < 0 || saved > SIZE)
     {
-        V3D_FAULT(SCRIPT_FAULT_CALL_FRAME, 0);
+        V3D_FAULT_AT(SCRIPT_FAULT_CALL_FRAME, 0, at);
     }
     base = saved;
     V3D_DISPATCH();
@@ -756,6 +763,12 @@ op_RET_FLOAT:
     if (back >= codeSize)
     {
         V3D_FAULT(SCRIPT_FAULT_RETURN_RANGE, 0);
+    }
+    // Code that is not compiled can return to where it came from over and over, pushing the
+    // addresses itself; returns spend the budget like calls.
+    if (--steps < 0)
+    {
+        V3D_FAULT(SCRIPT_FAULT_STEP_LIMIT, 0);
     }
     ip = back;
     V3D_DISPATCH();
@@ -1254,6 +1267,71 @@ fused_local_index:
     V3D_DISPATCH();
 }
 
+// K_ADD / K_SUB / K_MUL; L_ID_SET x: the result stays in the operand slot below, as the plain
+// operation leaves it, and is stored into the local converted to its type.
+#define V3D_FUSED_ARITH_STORE(label, plain, intExpr, floatOp)                               \
+    label:                                                                                  \
+    {                                                                                       \
+        int32_t local = code[ip + 2];                                                       \
+        if (sp < 2 || !V3D_SLOT_OK(local, base + local) || base + local >= sp - 2)          \
+        {                                                                                   \
+            goto plain;                                                                     \
+        }                                                                                   \
+        int a = sp - 2;                                                                     \
+        if ((flg[a] | flg[a + 1]) == 0)                                                     \
+        {                                                                                   \
+            uint32_t x = static_cast<uint32_t>(val[a]);                                     \
+            uint32_t y = static_cast<uint32_t>(val[a + 1]);                                 \
+            val[a] = static_cast<int32_t>(intExpr);                                         \
+        }                                                                                   \
+        else                                                                                \
+        {                                                                                   \
+            float x = SlotAsFloat(val, flg, a);                                             \
+            float y = SlotAsFloat(val, flg, a + 1);                                         \
+            val[a] = FloatToWord(x floatOp y);                                              \
+            flg[a] = 1;                                                                     \
+        }                                                                                   \
+        int slot = base + local;                                                            \
+        val[slot] = ConvertWord(val[a], flg[a], flg[slot]);                                 \
+        sp -= 2;                                                                            \
+        ip += 3;                                                                            \
+        V3D_DISPATCH();                                                                     \
+    }
+
+    V3D_FUSED_ARITH_STORE(fused_add_store, op_K_ADD, x + y, +)
+    V3D_FUSED_ARITH_STORE(fused_sub_store, op_K_SUB, x - y, -)
+    V3D_FUSED_ARITH_STORE(fused_mul_store, op_K_MUL, x * y, *)
+#undef V3D_FUSED_ARITH_STORE
+
+// L_ID_GET i; K_PUSH_INT k; G_PTR_SET g: an element set to a constant at a local index.
+fused_store_const_at_local:
+{
+    int32_t i = code[ip + 1];
+    int32_t k = code[ip + 3];
+    int32_t global = code[ip + 5];
+    if (sp > SIZE - 2 || !V3D_SLOT_OK(i, base + i) || static_cast<unsigned>(global) >= static_cast<unsigned>(sp) ||
+        flg[base + i])
+    {
+        goto op_L_ID_GET;
+    }
+    int32_t index = val[base + i];
+    uint32_t at = static_cast<uint32_t>(val[global]) + static_cast<uint32_t>(index);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_nArrayLength[global]) ||
+        at >= static_cast<uint32_t>(SIZE))
+    {
+        goto op_L_ID_GET;
+    }
+    val[sp] = index;
+    flg[sp] = 0;
+    val[sp + 1] = k;
+    flg[sp + 1] = 0;
+    uint8_t toFloat = flg[global];
+    arr[at] = ConvertWord(k, 0, toFloat);
+    arrFloat[at] = toFloat;
+    ip += 6;
+    V3D_DISPATCH();
+}
+
 // L_ID_GET a; L_ID_GET b | K_PUSH_INT k; compare; K_JZ d. The jump, when taken, is the plain
 // one from the K_JZ's position, with its budget and range checks.
 #define V3D_FUSED_TEST(label, localSecond, op)                                              \
@@ -1287,8 +1365,8 @@ fused_local_index:
             ip += 7;                                                                        \
             V3D_DISPATCH();                                                                 \
         }                                                                                   \
-        p = ip + 5;                                                                         \
-        V3D_JUMP_TO(code[ip + 6]);                                                          \
+        ip += 5;                                                                            \
+        V3D_JUMP_TO(code[ip + 1]);                                                          \
         V3D_DISPATCH();                                                                     \
     }
 
@@ -1406,6 +1484,7 @@ faulted:
 
 #undef V3D_SAVE
 #undef V3D_FAULT
+#undef V3D_FAULT_AT
 #undef V3D_DISPATCH
 #undef V3D_NEED
 #undef V3D_ROOM

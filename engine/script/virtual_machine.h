@@ -111,8 +111,9 @@ public:
         CodeChanged();
     }
 
-    // Backward jumps, calls and API calls a run may take before it faults (host calls back
-    // into the machine share the budget of the outermost run); negative for no limit.
+    // Backward jumps, calls, returns into the code and API calls a run may take before it
+    // faults (host calls back into the machine share the budget of the outermost run);
+    // negative for no limit.
     void SetStepLimit(long long steps) { m_nStepLimit = steps; }
 
     ENUM_SCRIPT_FAULT GetFault() const { return m_eFault; }

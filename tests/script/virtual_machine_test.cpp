@@ -363,6 +363,10 @@ const SFaultCase s_faults[] = {
     {"array_base_moved", {VM::K_PUSH_INT, 2000, VM::G_ID_SET, 1, VM::K_PUSH_INT, 1, VM::G_PTR_GET, 1, VM::RET_INT},
      SCRIPT_FAULT_INDEX_RANGE},
     {"endless_loop", {VM::K_JUMP, 0}, SCRIPT_FAULT_STEP_LIMIT},
+    // Returns to addresses the code pushed itself, without a jump or a call.
+    // From position 2 on, each pass leaves the frame as it found it and returns to 2.
+    {"endless_returns", {VM::K_FUNCTION, VM::K_POP, VM::K_POP, VM::K_LOCAL_PRE, VM::K_LOCAL_PRE, VM::RET_INT},
+     SCRIPT_FAULT_STEP_LIMIT},
     {"api_unanswered", {VM::K_LOCAL_PRE, VM::K_API, 77, VM::RET_INT}, SCRIPT_FAULT_API_UNANSWERED},
     // A return that pops a call frame's saved height as its address.
     {"return_as_frame", {VM::K_LOCAL_PRE, VM::K_LOCAL_PRE, VM::K_LOCAL_PRE, VM::RET_INT}, SCRIPT_FAULT_RETURN_RANGE},
