@@ -524,3 +524,41 @@ TEST(PhysicsFixtures, SeedTableIsReadAsWritten)
     // The pair: masses 1 and 3.
     EXPECT_FLOAT_EQ(static_cast<const CBulletMass*>(world.m_vRigidBody[1]->getUserPointer())->m_fMass, 4.0f);
 }
+
+TEST(PhysicsFixtures, TheGamesOwnDescriptionFiles)
+{
+    const std::string base = std::string(V3D_SOURCE_DIR) + "/data/phy/";
+    {
+        const std::string bytes = iotest::ReadWhole(base + "dice.phy");
+        ASSERT_FALSE(bytes.empty());
+        CPhysicsBullet world;
+        world.InitPhysics(false);
+        iotest::CTextStream data(bytes);
+        ASSERT_EQ(world.LoadFile_PHY(data), 1);
+        ASSERT_EQ(world.m_vRigidBody.size(), 1u);
+        const btRigidBody* die = world.m_vRigidBody[0];
+        // Three slabs of 0.3 and eight balls of 0.0125, the last seven carrying the first's mass.
+        const CBulletMass* mass = static_cast<const CBulletMass*>(die->getUserPointer());
+        EXPECT_NEAR(mass->m_fMass, 1.0f, 1e-5f);
+        EXPECT_EQ(mass->m_vMassChild.size(), 11u);
+        EXPECT_FALSE(die->isStaticObject());
+        // Symmetric: the centre of mass is the origin and the graphics transform the identity.
+        EXPECT_NEAR(die->getCenterOfMassPosition().length(), 0.0f, 1e-5f);
+        btTransform g;
+        CBulletCommon::GetTransform(g, *die, true);
+        EXPECT_NEAR((g.getBasis() * btVector3(1, 0, 0) - btVector3(1, 0, 0)).length(), 0.0f, 1e-5f);
+        EXPECT_NEAR((g.getBasis() * btVector3(0, 0, 1) - btVector3(0, 0, 1)).length(), 0.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(die->getRestitution(), 0.8f);
+    }
+    {
+        const std::string bytes = iotest::ReadWhole(base + "table.phy");
+        ASSERT_FALSE(bytes.empty());
+        CPhysicsBullet world;
+        world.InitPhysics(false);
+        iotest::CTextStream data(bytes);
+        ASSERT_EQ(world.LoadFile_PHY(data), 1);
+        ASSERT_EQ(world.m_vRigidBody.size(), 1u);
+        EXPECT_TRUE(world.m_vRigidBody[0]->isStaticObject());
+        EXPECT_GT(static_cast<const btCompoundShape*>(world.m_vRigidBody[0]->getCollisionShape())->getNumChildShapes(), 30);
+    }
+}
