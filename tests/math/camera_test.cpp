@@ -608,6 +608,28 @@ TEST(Camera, ObliqueNearPlaneLiesOnTheGivenPlane)
     EXPECT_EQ(plain.m_matProjection.getRow(0).getX(), cam.m_matProjection.getRow(0).getX());
 }
 
+TEST(Camera, ObliqueNearPlaneOfAnOrthographicCamera)
+{
+    CCamera cam;
+    cam.m_fFovy = 0.0f;
+    cam.m_fOrthoScale = 0.05f;
+    cam.SetViewport(0, 0, 400, 300);
+    cam.SetNearFar(1.0f, 60.0f);
+    cam.m_posEye = Point3(3.0f, -20.0f, 20.0f);
+    cam.m_posTarget = Point3(0.0f, 0.0f, 0.0f);
+    cam.SetModelviewByLookat();
+    const Vector4 plane(0.0f, 0.0f, 1.0f, -1.0f);
+    cam.ModifyProjectionForClipping(plane);
+    const Matrix4 vp = cam.m_matProjection * cam.m_matModelview;
+    for (const Point3& p : {Point3(0.0f, 0.0f, 1.0f), Point3(4.0f, -3.0f, 1.0f)})
+    {
+        const Vector4 h = vp * p;
+        EXPECT_NEAR(h.getZ() / h.getW(), -1.0f, 1e-4f);
+    }
+    const Vector4 below = vp * Point3(0.0f, 0.0f, 0.0f);
+    EXPECT_GT(below.getZ() / below.getW(), -1.0f);
+}
+
 TEST(Camera, MirrorModelviewReflectsTheWorld)
 {
     CCamera cam = DiceCamera();
