@@ -177,7 +177,8 @@ void BM_Lua(benchmark::State& state, SProgram program)
     }
 }
 
-// Collects every run's time per iteration so the summary can put the pairs side by side.
+// Collects each program's CPU time per call so the summary can put the pairs side by side: the
+// median when repetitions were asked for (--benchmark_repetitions=N), else the one run.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -186,13 +187,20 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type == Run::RT_Iteration)
+            std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
             {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_times[name] = run.GetAdjustedCPUTime();
+                m_median[name] = true;
+            }
+            else if (run.run_type == Run::RT_Iteration && !m_median[name])
+            {
+                m_times[name] = run.GetAdjustedCPUTime();
             }
         }
     }
     std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_median;
 };
 
 } // namespace
@@ -223,7 +231,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("\n%-8s %12s %12s %12s\n", "program", "ours (ms)", "Lua (ms)", "ours / Lua");
+    printf("\n%-8s %12s %12s %12s   (CPU time per call)\n", "program", "ours (ms)", "Lua (ms)", "ours / Lua");
     for (const SProgram& program : s_programs)
     {
         auto ours = reporter.m_times.find(std::string("ours/") + program.m_strName);
