@@ -510,10 +510,17 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        if (m_cpu.count("BM_RenderScene") && m_cpu.count("BM_BareGLES2") && m_cpu["BM_BareGLES2"] > 0)
+        // Plain runs, or the medians when repetitions were asked for.
+        for (const char* suffix : {"_median", ""})
         {
-            printf("RenderScene / bare GLES2: CPU %.3f, wall %.3f\n", m_cpu["BM_RenderScene"] / m_cpu["BM_BareGLES2"],
-                   m_real["BM_RenderScene"] / m_real["BM_BareGLES2"]);
+            std::string engine = std::string("BM_RenderScene") + suffix;
+            std::string bare = std::string("BM_BareGLES2") + suffix;
+            if (m_cpu.count(engine) && m_cpu.count(bare) && m_cpu[bare] > 0 && m_real[bare] > 0)
+            {
+                printf("RenderScene / bare GLES2 (%s): CPU %.3f, wall %.3f\n", *suffix ? "median" : "single run",
+                       m_cpu[engine] / m_cpu[bare], m_real[engine] / m_real[bare]);
+                return;
+            }
         }
     }
 
