@@ -9,6 +9,7 @@
 #include <GLES2/gl2ext.h>
 
 #include "engine/core/app_engine.h"
+#include "engine/core/device.h"
 #include "engine/core/resource_manager.h"
 #include "engine/graphics/geom.h"
 #include "engine/graphics/render_engine_log.h"
@@ -140,9 +141,15 @@ void CRenderEngineGL::SetFBO_OS(unsigned frame, unsigned render, int width, int 
 
 void CRenderEngineGL::InitFBO_OS(int width, int height)
 {
-    // Multisampling is never made on this platform, so the engine's own main framebuffer is
-    // always the plain one.
-    GenerateFBO(m_fboOS, width, height, HasFlag(GLF_STENCIL) ? 7u : 3u);
+    if (CDevice::m_nSampleMSAA < 1)
+    {
+        GenerateFBO(m_fboOS, width, height, HasFlag(GLF_STENCIL) ? 7u : 3u);
+        return;
+    }
+    // The multisample record is never made on this platform (GenerateFBO_MSAA does nothing),
+    // so drawing goes to the plain colour target.
+    GenerateFBO(m_fboOS, width, height, FBO_COLOR_RENDERBUFFER);
+    GenerateFBO_MSAA(m_fboMSAA, width, height, CDevice::m_nSampleMSAA);
 }
 
 void CRenderEngineGL::DeInitFBO(bool mainOnly)
