@@ -344,25 +344,41 @@ TEST_F(LoaderTest, PhysicsDescriptionsLoadFromThePackage)
         btRigidBody* table = world.m_vRigidBody.back();
         EXPECT_TRUE(table->isStaticObject());
         // The slab's top is the drawn table plane, below the dice world's ground plane at z = 1.1;
-        // every other part stands above the bowl's rim and outside its inner edge, where no die
-        // in the bowl or held over it can touch it.
+        // every other part stays behind the bowl's inner surface or above its rim, outside the
+        // space a die in the bowl or held over it takes up.
         ASSERT_TRUE(table->getCollisionShape()->isCompound());
         const btCompoundShape* parts = static_cast<const btCompoundShape*>(table->getCollisionShape());
+        const DiceGen::SBowlSize bowl = DiceGen::GameBowlSize();
         int slabs = 0;
         for (int i = 0; i < parts->getNumChildShapes(); ++i)
         {
-            parts->getChildShape(i)->getAabb(table->getWorldTransform() * parts->getChildTransform(i), lo, hi);
+            const btTransform t = table->getWorldTransform() * parts->getChildTransform(i);
+            parts->getChildShape(i)->getAabb(t, lo, hi);
             if (hi.x() - lo.x() > 70.0f)
             {
                 ++slabs;
                 EXPECT_NEAR(hi.z(), 0.0f, 0.1f);
                 continue;
             }
-            EXPECT_GE(lo.z(), 7.2f - 0.05f) << "part " << i;
-            // The panel's nearest point to the bowl's axis, from its centre and size.
-            const btVector3 centre = (lo + hi) * 0.5f;
-            const btVector3& half = static_cast<const btBoxShape*>(parts->getChildShape(i))->getHalfExtentsWithMargin();
-            EXPECT_GE(std::sqrt(centre.x() * centre.x() + centre.y() * centre.y()) - half.x(), 7.45f - 0.05f) << "part " << i;
+            ASSERT_EQ(parts->getChildShape(i)->getShapeType(), BOX_SHAPE_PROXYTYPE) << "part " << i;
+            const btVector3 half = static_cast<const btBoxShape*>(parts->getChildShape(i))->getHalfExtentsWithMargin();
+            // Points over the panel's inner face (its local -x side), each outside the bowl's
+            // inside at its height.
+            for (float u = -1.0f; u <= 1.0f; u += 0.25f)
+            {
+                for (float v = -1.0f; v <= 1.0f; v += 0.25f)
+                {
+                    const btVector3 p = t * btVector3(-half.x(), u * half.y(), v * half.z());
+                    if (p.z() < bowl.floorHeight)
+                    {
+                        // Under the ground plane, where no die goes.
+                        continue;
+                    }
+                    const float radial = std::sqrt(p.x() * p.x() + p.y() * p.y());
+                    const float inside = p.z() <= bowl.rimHeight ? DiceGen::BowlInnerRadiusAt(bowl, p.z()) : bowl.lipRadius;
+                    EXPECT_GE(radial, inside - 0.01f) << "part " << i << " at z " << p.z();
+                }
+            }
         }
         EXPECT_EQ(slabs, 1);
         world.DeInitPhysics();
