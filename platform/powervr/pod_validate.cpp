@@ -6,17 +6,29 @@
 
 #include "platform/powervr/pod_scene.h"
 
-uint32_t PVRTModelPODCountIndices(const SPODMesh& mesh)
+namespace
+{
+
+uint64_t CountIndices64(const SPODMesh& mesh)
 {
     if (mesh.nNumStrips == 0)
     {
-        return mesh.nNumFaces * 3;
+        return uint64_t(mesh.nNumFaces) * 3;
     }
     uint64_t count = 0;
     for (uint32_t length : mesh.pnStripLength)
     {
         count += uint64_t(length) + 2;
     }
+    return count;
+}
+
+} // namespace
+
+uint32_t PVRTModelPODCountIndices(const SPODMesh& mesh)
+{
+    // Counts past 32 bits only come from meshes the checks below refuse.
+    const uint64_t count = CountIndices64(mesh);
     return count > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(count);
 }
 
@@ -137,7 +149,7 @@ std::string CheckMesh(const SPODScene& scene, const SPODMesh& mesh)
         {
             return "face indices are neither 16 nor 32 bits";
         }
-        const uint64_t count = PVRTModelPODCountIndices(mesh);
+        const uint64_t count = CountIndices64(mesh);
         const uint32_t size = PVRTModelPODDataTypeSize(f.eType);
         if (count * size > f.pData.size())
         {

@@ -298,6 +298,8 @@ TEST(PodScene, LyingFilesLoadNothingAndSayWhy)
         {"bone names a missing node", [](SPODScene& s) { s.pMesh[0].sBoneBatches.pnBatches[1] = 7; }, "bone batch"},
         {"attribute past the vertex", [](SPODScene& s) { s.pMesh[0].sNormals.nOffset = 40; }, "normals"},
         {"mesh node without a mesh", [](SPODScene& s) { s.pNode[0].nIdx = 4; }, "mesh node"},
+        // Three times this face count wraps to 2 in 32 bits; the six indices present must not pass.
+        {"face count that wraps", [](SPODScene& s) { s.pMesh[0].nNumFaces = 0x55555556u; }, "fewer face indices"},
     };
     for (const SCase& c : cases)
     {
