@@ -8,6 +8,7 @@
 #include "engine/core/controller.h"
 #include "engine/core/host_services.h"
 #include "engine/core/resource_manager.h"
+#include "engine/graphics/cache.h"
 #include "engine/graphics/render_engine.h"
 #include "engine/graphics/scene.h"
 #include "engine/graphics/texture.h"
@@ -53,6 +54,7 @@ CAppEngine::~CAppEngine()
     DeleteAndClear(CTexture::m_pTexDefaultImage);
     DeleteAndClear(CTexture::m_pCubemapNormalisation);
     DeleteAndClear(CLocalizeFile::m_pLocalizable);
+    CCache::DeleteAllCache(false);
     DeleteAndClear(m_pRenderEngine);
     DeleteAndClear(m_pResource);
     DeleteAndClear(m_pController);

@@ -16,8 +16,13 @@ namespace
 {
 
 // Images larger than this are refused before any allocation: a lying header cannot make the
-// decoder ask for gigabytes.
-const uint64_t MAX_PIXELS = 16384ull * 16384ull;
+// decoder ask for gigabytes. The largest texture the engine uses is far below it.
+const uint64_t MAX_PIXELS = 8192ull * 8192ull;
+
+int32_t ReadLE32(const uint8_t* p)
+{
+    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
+}
 
 struct JpegError
 {
@@ -156,6 +161,33 @@ bool Image::DecodeJPEG(const uint8_t* bytes, size_t size)
 
 bool Image::DecodeBMP(const uint8_t* bytes, size_t size)
 {
+    // SDL allocates the whole surface from the header before it reads a row; check it first.
+    // Info headers of 40 bytes and more keep 32-bit sizes at 18 and 22 (height negative for
+    // top-down rows); the old 12-byte core header keeps 16-bit ones.
+    if (size < 26)
+    {
+        m_strError = "truncated BMP";
+        return false;
+    }
+    const uint32_t infoSize = (uint32_t)ReadLE32(bytes + 14);
+    int64_t w = 0;
+    int64_t h = 0;
+    if (infoSize == 12)
+    {
+        w = bytes[18] | (bytes[19] << 8);
+        h = bytes[20] | (bytes[21] << 8);
+    }
+    else
+    {
+        w = ReadLE32(bytes + 18);
+        h = ReadLE32(bytes + 22);
+    }
+    h = h < 0 ? -h : h;
+    if (w <= 0 || h <= 0 || (uint64_t)w * (uint64_t)h > MAX_PIXELS)
+    {
+        m_strError = "BMP size out of range";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, (int)size);
     if (!rw)
     {

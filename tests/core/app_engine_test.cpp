@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/core/app_engine.h"
+#include "engine/core/controller.h"
 #include "engine/core/resource_manager.h"
+#include "engine/graphics/texture.h"
+#include "engine/io/localize.h"
 #include "engine/graphics/scene.h"
 #include "engine/ui/touch.h"
 #include "engine/ui/widget.h"
@@ -408,6 +411,33 @@ TEST_F(AppEngineTest, RefreshTimestampReturnsTheTimeSinceTheLastReading)
     m_pRes->m_fNow = 2001.5;
     EXPECT_DOUBLE_EQ(m_pApp->RefreshTimestamp(), 1.5);
     EXPECT_DOUBLE_EQ(m_pApp->RefreshTimestamp(), 0.0);
+}
+
+TEST_F(AppEngineTest, TeardownDeletesWhatTheEngineOwnsAndLeavesNoDanglingPointers)
+{
+    EXPECT_NE(Vantor3D::CTexture::m_pTexDefaultWhite, nullptr);
+    Vantor3D::CLocalizeFile::m_pLocalizable = new Vantor3D::CLocalizeFile("none.tar", "Localizable.strings");
+    CAppEngine::m_pController = new IController();
+    int deleted = 0;
+    m_pApp->m_pScene = new CCountingScene(&deleted);
+    Down(1.0f, 1.0f);
+
+    delete m_pApp;
+    m_pApp = nullptr;
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(g_pApp, nullptr);
+    EXPECT_EQ(CAppEngine::m_pResource, nullptr);
+    EXPECT_EQ(CAppEngine::m_pController, nullptr);
+    EXPECT_EQ(CAppEngine::m_pRenderEngine, nullptr);
+    EXPECT_EQ(Vantor3D::CLocalizeFile::m_pLocalizable, nullptr);
+    EXPECT_EQ(Vantor3D::CTexture::m_pTexDefaultWhite, nullptr);
+
+    // A second engine starts again from a clean slate.
+    m_pRes = new CTestResource();
+    CAppEngine::m_pResource = m_pRes;
+    m_pApp = new CTestApp();
+    EXPECT_NE(Vantor3D::CTexture::m_pTexDefaultWhite, nullptr);
+    EXPECT_EQ(m_pApp->GetNumTouching(), 0);
 }
 
 TEST_F(AppEngineTest, InitAppSizeSetsTheDrawableSize)

@@ -4,6 +4,8 @@
 //   convert ... -type TrueColor BMP3:halves.bmp
 //   convert -size 4x4 xc:'rgba(0,255,0,0.5)' -define bmp:format=bmp4 alpha.bmp
 //   head -c 150 halves.jpg > truncated.jpg
+// fuzz-bmp-huge-height.bmp came from the decoder's fuzzer: a BMP whose header asks for a
+// surface of a billion rows.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,8 @@ TEST(LoadImageDataTest, UnreadableBytesGiveNoImageAndZero)
     ResourceHost host;
     const std::vector<unsigned char> truncated = ReadFixture("truncated.jpg");
     ASSERT_FALSE(truncated.empty());
+    const std::vector<unsigned char> huge = ReadFixture("fuzz-bmp-huge-height.bmp");
+    ASSERT_FALSE(huge.empty());
     const std::string garbage = "this is not an image at all";
     std::vector<unsigned char> lyingBmp = ReadFixture("halves.bmp");
     // A width of 2^30 in the header.
@@ -137,6 +141,8 @@ TEST(LoadImageDataTest, UnreadableBytesGiveNoImageAndZero)
         {"truncated jpeg", truncated.data(), (int)truncated.size()},
         {"text", garbage.data(), (int)garbage.size()},
         {"lying bmp", lyingBmp.data(), (int)lyingBmp.size()},
+        {"fuzzed bmp", huge.data(), (int)huge.size()},
+        {"bmp header only", lyingBmp.data(), 20},
         {"null", nullptr, 10},
         {"empty", garbage.data(), 0},
     };
