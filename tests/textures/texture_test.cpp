@@ -25,6 +25,8 @@
 #include "engine/io/directory.h"
 #include "engine/io/host_file.h"
 #include "platform/powervr/pvr_format.h"
+#include "platform/powervr/pvr_texture.h"
+#include "platform/powervr/pvrtc.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/test_resource.h"
 #include "tests/textures/image_file.h"
@@ -495,6 +497,44 @@ TEST_F(TextureGL, SixFacePvrBecomesAClampedCubeMap)
     // A file the loader refuses gives null.
     WriteFile(kWork + "bad.pvr", {0x34, 0, 0, 0, 1, 2, 3});
     EXPECT_EQ(CTexture::LoadFile((kWork + "bad.pvr").c_str(), false, false), nullptr);
+}
+
+TEST_F(TextureGL, PvrtcDescriptionsUploadEveryLevel)
+{
+    std::vector<uint8_t> rgba(16 * 16 * 4);
+    for (size_t i = 0; i < 256; ++i)
+    {
+        rgba[i * 4] = uint8_t(i);
+        rgba[i * 4 + 1] = uint8_t(255 - i);
+        rgba[i * 4 + 2] = 90;
+        rgba[i * 4 + 3] = 255;
+    }
+    SPVRWriteImage image;
+    ASSERT_TRUE(PVRBuildImage({rgba.data()}, 16, 16, PVRK_PVRTC4_RGB, true, image));
+    std::vector<uint8_t> levels;
+    for (const std::vector<uint8_t>& level : image.data)
+    {
+        levels.insert(levels.end(), level.begin(), level.end());
+    }
+    TextureDescription desc;
+    desc.format = PF_PVRTC_RGB_4BPP;
+    desc.bitsPerComponent = 8;
+    desc.bitsPerPixel = 4;
+    desc.width = 16;
+    desc.height = 16;
+    desc.mipLevels = int16_t(image.levels);
+    desc.buffer = levels.data();
+    CTexture t;
+    ASSERT_TRUE(t.GenTexture(desc, true, false));
+    EXPECT_EQ(TexParameter(GL_TEXTURE_2D, t.m_idTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    if (PVRTHasPVRTCExtension())
+    {
+        GTEST_SKIP() << "this GL samples PVRTC itself; compressed levels cannot be read back";
+    }
+    // Without GL support for PVRTC the levels arrive decoded.
+    std::vector<uint8_t> expected(16 * 16 * 4);
+    ASSERT_TRUE(PVRTDecompressPVRTC(image.data[0].data(), image.data[0].size(), false, 16, 16, expected.data()));
+    EXPECT_EQ(ReadTexture(t.m_idTexture, 16, 16), expected);
 }
 
 TEST_F(TextureGL, GeneratedTextures)
