@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Host
 {
@@ -60,6 +61,49 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, const TextDefiniti
     }
     pango_layout_set_text(layout, text.c_str(), (int)text.size());
     return layout;
+}
+
+// A box blur of the given radius over an 8-bit mask, rows then columns.
+void BoxBlur(unsigned char* data, int w, int h, int stride, int radius)
+{
+    if (radius <= 0 || w <= 0 || h <= 0)
+    {
+        return;
+    }
+    std::vector<unsigned char> line((size_t)std::max(w, h));
+    const int span = 2 * radius + 1;
+    for (int y = 0; y < h; ++y)
+    {
+        unsigned char* row = data + (size_t)y * stride;
+        for (int x = 0; x < w; ++x)
+        {
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+            {
+                const int xx = x + k;
+                sum += (xx >= 0 && xx < w) ? row[xx] : 0;
+            }
+            line[x] = (unsigned char)(sum / span);
+        }
+        std::copy(line.begin(), line.begin() + w, row);
+    }
+    for (int x = 0; x < w; ++x)
+    {
+        for (int y = 0; y < h; ++y)
+        {
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+            {
+                const int yy = y + k;
+                sum += (yy >= 0 && yy < h) ? data[(size_t)yy * stride + x] : 0;
+            }
+            line[y] = (unsigned char)(sum / span);
+        }
+        for (int y = 0; y < h; ++y)
+        {
+            data[(size_t)y * stride + x] = line[y];
+        }
+    }
 }
 
 void SetSource(cairo_t* cr, const uint8_t rgba[4], float opacity)
@@ -161,11 +205,19 @@ bool RenderTextToBitmap(const std::string& text, const TextDefinition& def, Text
     const double oy = pad + (def.shadow && def.shadowY < 0 ? shadowDy : 0) - logical.y;
     if (def.shadow)
     {
-        cairo_save(cr);
-        cairo_move_to(cr, ox + def.shadowX, oy + def.shadowY);
+        // The shadow is the text's coverage, blurred, then painted in the shadow colour.
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* mcr = cairo_create(mask);
+        cairo_move_to(mcr, ox + def.shadowX, oy + def.shadowY);
+        pango_cairo_show_layout(mcr, layout);
+        cairo_destroy(mcr);
+        cairo_surface_flush(mask);
+        BoxBlur(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask),
+                (int)std::ceil(def.shadowBlur));
+        cairo_surface_mark_dirty(mask);
         SetSource(cr, def.shadowColor, def.shadowOpacity);
-        pango_cairo_show_layout(cr, layout);
-        cairo_restore(cr);
+        cairo_mask_surface(cr, mask, 0, 0);
+        cairo_surface_destroy(mask);
     }
     if (def.outline)
     {

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -36,6 +37,9 @@ EGLDisplay OpenDisplay()
 
 CTestGLContext::CTestGLContext(int width, int height) : m_nWidth(width), m_nHeight(height)
 {
+    // Mesa hands out ES 3.2 for an ES 2 request; tests hold the engine to 2.0 even when run by
+    // hand outside ctest (which sets this too). An explicit setting is kept.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
     EGLDisplay display = OpenDisplay();
     if (display == EGL_NO_DISPLAY)
     {

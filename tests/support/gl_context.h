@@ -1,6 +1,7 @@
 #pragma once
 // A headless OpenGL ES 2.0 context for tests: an EGL pbuffer on Mesa (llvmpipe), no window and
-// no display needed. Create one per test (or per fixture), check ok(), draw, read back.
+// no display needed. Create one per test (or per fixture), check ok(), draw, read back. Unless
+// MESA_GLES_VERSION_OVERRIDE is already set, the first context sets it to 2.0.
 //
 //     CTestGLContext gl(256, 256);
 //     ASSERT_TRUE(gl.ok()) << gl.error();
