@@ -284,3 +284,20 @@ TEST_F(Effects, AnEngineMadeMainFramebufferCarriesStencilWhenAsked)
     m_pEngine = nullptr;
     EXPECT_FALSE(glIsFramebuffer(frame));
 }
+
+TEST_F(Effects, PerPixelLightingWithFilteredShadowMap)
+{
+    m_pBox->m_pGeom->m_material.m_fShininess = 20.0f;
+    m_pEngine->SetShaderLighting(true, false);
+    m_pEngine->InitFBO_Shadowmap(512, 512);
+    m_pEngine->SetShaderShadow(true);
+    EXPECT_TRUE(CRenderEngineGL::HasFlag(GLF_PCF));
+    m_scene.m_light.m_bShadow = true;
+    m_scene.m_camera.CalculateSplitDistance(1, 0.5f);
+    m_scene.m_light.SetNearFar(1.0f, 60.0f);
+    m_scene.Update(0.0);
+    ASSERT_EQ(m_scene.m_light.m_vCropProjection.size(), 1u);
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ExpectGolden("pixel_lighting_pcf.png");
+}
