@@ -205,6 +205,8 @@ int main(int argc, char** argv)
     Host::FileUtils::GetInstance()->SetResourceRoot(options.resources);
     ResourceHost::m_bVerbose = options.verbose;
 
+    // Mesa would hand out a newer ES version than asked; the game is held to the 2.0 it targets.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
     CAppDelegate delegate;
     Host::Application* app = Host::Application::GetInstance();
     const int status = app->Run(&delegate);

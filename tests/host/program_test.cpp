@@ -176,6 +176,10 @@ TEST_F(ProgramTest, UnderXvfbAWindowOpensAndAClickReachesTheApp)
              "sleep 0.5\n"
              "DISPLAY=$disp xdotool mousemove --window \"$win\" 100 200 click 1\n"
              "for i in $(seq 1 50); do grep -q 'OnTouchUp' \"$3\" && break; sleep 0.1; done\n"
+             "DISPLAY=$disp xdotool mousemove --window \"$win\" 300 400 mousedown 3 mousemove --window \"$win\" 310 420 mouseup 3\n"
+             "sleep 0.3\n"
+             "DISPLAY=$disp xdotool windowsize \"$win\" 600 700\n"
+             "for i in $(seq 1 50); do grep -q '(600x700)' \"$3\" && break; sleep 0.1; done\n"
              "DISPLAY=$disp xdotool key --window \"$win\" Escape\n"
              "sleep 0.3\n"
              "kill $app 2>/dev/null; wait $app 2>/dev/null\n"
@@ -192,6 +196,15 @@ TEST_F(ProgramTest, UnderXvfbAWindowOpensAndAClickReachesTheApp)
     EXPECT_NE(appLog.find("OnTouchUp("), std::string::npos) << appLog;
     EXPECT_NE(appLog.find("tap(1)"), std::string::npos) << appLog;
     EXPECT_NE(appLog.find("OnKeyReleased(6)"), std::string::npos) << appLog;
+    // The right button is a second finger that moved with the mouse before it lifted.
+    EXPECT_NE(appLog.find("OnTouchDown(300.0, 400.0)"), std::string::npos) << appLog;
+    EXPECT_NE(appLog.find("route(3)"), std::string::npos) << appLog;
+    // A resized window refits the app and then hands the new surface over.
+    const size_t size = appLog.find("OnSize(int, int): (600x700)");
+    const size_t surface = appLog.find("SetFBO_OS: frame(0), render(0), (600x700)");
+    ASSERT_NE(size, std::string::npos) << appLog;
+    ASSERT_NE(surface, std::string::npos) << appLog;
+    EXPECT_LT(size, surface);
 }
 
 } // namespace
