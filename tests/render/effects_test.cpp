@@ -16,18 +16,6 @@
 
 using namespace Vantor3D;
 
-namespace
-{
-
-const uint32_t kWhite = 0xFFFFFFFF;
-
-int Brightness(const ColorRGBA& c)
-{
-    return c.r + c.g + c.b;
-}
-
-} // namespace
-
 class Effects : public RenderTest
 {
 protected:
