@@ -161,7 +161,16 @@ bool RenderTextToBitmap(const std::string& text, const TextDefinition& def, Text
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     if (def.overflow == TextOverflow::SHRINK && def.boxWidth > 0)
     {
-        // Shrinks in small steps so the result is the largest size that fits.
+        // One line's width scales with the font size, so the first guess is nearly right and
+        // only a step or two of the search below follow it.
+        if (!def.wrap && logical.width > def.boxWidth && logical.width > 0)
+        {
+            size = std::max(1.0f, size * (float)def.boxWidth / (float)logical.width);
+            g_object_unref(layout);
+            layout = MakeLayout(measure, text, def, size);
+            pango_layout_get_pixel_extents(layout, &ink, &logical);
+        }
+        // Then small steps down, so the result is a large size that fits.
         while (size > 1.0f)
         {
             const bool fitsW = def.wrap ? true : logical.width <= def.boxWidth;
