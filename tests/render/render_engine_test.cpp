@@ -393,3 +393,34 @@ TEST_F(RenderEngine, ProgramSwitchesAreCountedOnlyWhenTheProgramChanges)
     m_pEngine->UseGLSL(&m_pEngine->m_programSimple);
     EXPECT_EQ(m_pEngine->GetStats().m_numProgramSwitch, 2);
 }
+
+TEST_F(RenderEngine, AFrameLeavesTheStateTheNextFrameExpects)
+{
+    m_scene.m_pTexSkybox = RenderScenes::MakeSkyCube(16);
+    CBodyModel* ball = RenderScenes::AddGeomBody(m_scene, CGeom::CreateSphere(1.0f, 1.0f, 12, 8, kWhite),
+                                                 Vector3(0.0f, 0.0f, 0.0f));
+    ball->m_flag.SetFlag(RF_REFLECT);
+    ball->m_fReflect = 0.3f;
+    m_pEngine->RenderScene(m_scene);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    GLint value = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LESS);
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_TRUE(depthMask);
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &value);
+    EXPECT_EQ(value, 0);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    glGetVertexAttribiv(CProgram::ATTRIB_VERTEX, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    delete m_scene.m_pTexSkybox;
+    m_scene.m_pTexSkybox = nullptr;
+}
