@@ -97,9 +97,10 @@ std::vector<SProfilePoint> BowlProfile(const SBowlSize& s)
     const float footRadius = s.floorRadius - 0.9f;
     p.push_back({0.0f, 0.0f});
     Line(p, {footRadius, 0.0f}, 4);
-    // A small rounded foot, then the belly swelling out and back in to the rim.
+    // A small rounded foot, then the belly swelling out and back in to the rim, everywhere at
+    // least 0.6 outside the inner wall and its fillet.
     Arc(p, footRadius, 0.3f, 0.3f, -kPi / 2.0f, 0.0f, 4, true);
-    Bezier(p, {footRadius + 1.7f, 0.8f}, {outerRim + 0.55f, 3.2f}, {outerRim, s.rimHeight}, 16);
+    Bezier(p, {footRadius + 2.7f, 0.2f}, {outerRim + 0.85f, 2.6f}, {outerRim, s.rimHeight}, 16);
     Arc(p, s.lipRadius + s.rimRound, s.rimHeight, s.rimRound, 0.0f, kPi, 8, true);
     InnerWall(p, s, 4);
     return p;
@@ -177,7 +178,9 @@ SMeshData LatheMesh(const std::vector<SProfilePoint>& profile, int segments, boo
                 mesh.normals.insert(mesh.normals.end(), {q.r * c, q.h, -q.r * s});
                 // The wood goes three times round, its grain along the turning.
                 mesh.uvs.push_back(3.0f * float(j) / float(segments));
-                mesh.uvs.push_back(length[size_t(i)] / 9.0f);
+                // v counted back from the profile's end (the middle of the inner floor), so the
+                // inside keeps its grain whatever the shape of the outside.
+                mesh.uvs.push_back((length[size_t(n - 1)] - length[size_t(i)]) / 9.0f);
             }
         }
     }
