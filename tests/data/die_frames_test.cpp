@@ -12,9 +12,13 @@
 
 #include "engine/graphics/body.h"
 #include "engine/graphics/cache.h"
+#include "engine/graphics/mesh.h"
 #include "engine/graphics/model_pod.h"
 #include "engine/graphics/scene.h"
+#include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
+#include "engine/io/directory.h"
+#include "engine/io/package.h"
 #include "engine/math/spatial.h"
 #include "tests/data/data_test_util.h"
 #include "tests/render/render_fixture.h"
@@ -187,6 +191,76 @@ TEST_F(DieFrames, EachRestingFaceShowsItsPipsFromAbove)
         datatest::WritePreview("die_frame_" + std::to_string(face) + ".png", preview, false);
         EXPECT_EQ(CountPips(frame), face) << pose.name;
     }
+}
+
+TEST_F(DieFrames, EveryModelAndTextureLoadsThroughTheCacheFromTheMainPackage)
+{
+    struct stat info;
+    if (stat((std::string(V3D_RES_DIR) + "/data_dice/pack/model_ui.tar").c_str(), &info) != 0)
+    {
+        GTEST_SKIP() << "the generated game data is not in the resource root";
+    }
+    const std::string prevDir = CDirectory::m_strPathCurrent;
+    CDirectory::m_strPathCurrent = ".";
+    CPackFile* package = CPackFile::OpenPackage("data_dice/pack/model_ui.tar", "data_dice");
+    ASSERT_NE(package, nullptr);
+    CPackFile* prevTexture = CTexture::m_pPackage;
+    CPackFile* prevMesh = CMesh::m_pPackage;
+    CTexture::m_pPackage = package;
+    CMesh::m_pPackage = package;
+    struct STex
+    {
+        const char* name;
+        int width;
+        int height;
+        bool cube;
+    };
+    const STex textures[] = {
+        {"data_dice/model/texture/dice_1.pvr", 512, 256, false},
+        {"data_dice/model/texture/dice_2.pvr", 512, 256, false},
+        {"data_dice/model/texture/wood1024.pvr", 1024, 1024, false},
+        {"data_dice/model/texture/bowl_wood.pvr", 512, 512, false},
+        {"data_dice/cubemap/skybox_256.pvr", 256, 256, true},
+    };
+    for (const STex& t : textures)
+    {
+        CTexture* tex = CCache::LoadTexture(t.name, true, false);
+        ASSERT_NE(tex, nullptr) << t.name;
+        EXPECT_NE(tex->m_idTexture, 0u) << t.name;
+        EXPECT_EQ(tex->m_nWidth, t.width) << t.name;
+        EXPECT_EQ(tex->m_nHeight, t.height) << t.name;
+        EXPECT_EQ(tex->m_bCubemap, t.cube) << t.name;
+    }
+    struct SModel
+    {
+        const char* name;
+        int textures;
+    };
+    // The die and the bowl find their textures beside them; the physics copy has none.
+    const SModel models[] = {
+        {"data_dice/model/dice.POD", 1},
+        {"data_dice/model/bowl.POD", 1},
+        {"data_dice/model/bowl_physics.POD", 0},
+    };
+    for (const SModel& m : models)
+    {
+        CModelPOD* pod = CCache::LoadModel_pod(m.name);
+        ASSERT_NE(pod, nullptr) << m.name;
+        EXPECT_EQ(pod->LoadMaterial(), m.textures) << m.name;
+    }
+    // The dice world's bowl: the physics copy's first mesh as a 32-bit triangle list.
+    CModelPOD* physics = CCache::LoadModel_pod("data_dice/model/bowl_physics.POD");
+    ASSERT_NE(physics, nullptr);
+    physics->GeneratreTriSurface();
+    ASSERT_FALSE(physics->m_vSurface.empty());
+    EXPECT_EQ(uint32_t(physics->m_vSurface[0]->m_nIndex), physics->m_pod.pMesh[0].nNumFaces * 3);
+    EXPECT_NE(physics->m_vSurface[0]->m_pIndex32, nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    CCache::DeleteAllCache(false);
+    CTexture::m_pPackage = prevTexture;
+    CMesh::m_pPackage = prevMesh;
+    delete package;
+    CDirectory::m_strPathCurrent = prevDir;
 }
 
 } // namespace
