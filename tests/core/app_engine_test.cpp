@@ -247,6 +247,8 @@ TEST_F(AppEngineTest, TouchCountsAndLookupsByWidget)
     EXPECT_EQ(m_pApp->FindTouchAtWidget(&button), &m_pApp->m_touch[1]);
     // A null widget finds the first slot without an owner, busy or not.
     EXPECT_EQ(m_pApp->FindTouchAtWidget(nullptr), &m_pApp->m_touch[0]);
+    // Fingers let go of the widget before it goes away.
+    m_pApp->ResetAllTouch(nullptr);
 }
 
 TEST_F(AppEngineTest, WindowsSeeEveryPhaseTopmostFirstAndACaptureStopsTheWalk)
@@ -271,6 +273,7 @@ TEST_F(AppEngineTest, WindowsSeeEveryPhaseTopmostFirstAndACaptureStopsTheWalk)
     Down(50.0f, 50.0f);
     EXPECT_EQ(top.m_vPhases.size(), 1u);
     EXPECT_TRUE(below.m_vPhases.empty());
+    m_pApp->ResetAllTouch(nullptr);
 }
 
 TEST_F(AppEngineTest, UpdateWhilePausedChangesNothingAndPauseReleasesFingers)

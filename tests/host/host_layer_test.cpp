@@ -232,6 +232,12 @@ TEST_F(HostLayerTest, ASizeChangeRefitsTheAppBeforeTheNewSurfaceIsHandedOver)
     {
         GTEST_SKIP() << gl.error();
     }
+    // The render engine ends the process when a shader source is missing.
+    std::vector<unsigned char> probe;
+    if (!ReadResource("shader/Simple.es2.vert", probe))
+    {
+        GTEST_SKIP() << "no shader sources below " V3D_RES_DIR;
+    }
     Vantor3D::HostReadFileFn previous = Vantor3D::SetHostFileReader(ReadResource);
     MakeApp();
     Vantor3D::CAppEngine::m_pRenderEngine = CreateRenderEngineES2();
