@@ -61,8 +61,14 @@ SColor SkyColor(float x, float y, float z)
         c = Mix(horizon, zenith, std::pow(z, 0.55f));
         // A few soft fair-weather clouds, thinning out towards the zenith and the horizon.
         const float k = 1.0f / (0.35f + z);
-        const float n = Fbm3(x * k * 2.2f, y * k * 2.2f, 11.0f, 5, 0xC10Du);
-        const float cloud = SmoothStep(0.55f, 0.72f, n) * SmoothStep(0.02f, 0.2f, z) * (1.0f - 0.6f * z);
+        // The noise is bent by a coarser noise first, so the clouds billow instead of showing
+        // the lattice they are made on.
+        const float px = x * k * 2.2f;
+        const float py = y * k * 2.2f;
+        const float wx = Fbm3(px * 0.5f, py * 0.5f, 3.0f, 3, 0x51A7u) - 0.5f;
+        const float wy = Fbm3(px * 0.5f, py * 0.5f, 7.0f, 3, 0x51A8u) - 0.5f;
+        const float n = Fbm3(px + 1.5f * wx, py + 1.5f * wy, 11.0f, 6, 0xC10Du);
+        const float cloud = SmoothStep(0.5f, 0.78f, n) * SmoothStep(0.02f, 0.2f, z) * (1.0f - 0.6f * z);
         c = Mix(c, {0.97f, 0.97f, 0.98f, 1.0f}, 0.85f * cloud);
     }
     else
