@@ -108,6 +108,24 @@ public:
         {
             return op == VM::K_ADD ? FUSED_ADD_STORE : op == VM::K_SUB ? FUSED_SUB_STORE : FUSED_MUL_STORE;
         }
+        if (op == VM::K_PUSH_INT && At(p + 3) == VM::L_ID_SET && Inside(p + 4))
+        {
+            switch (At(p + 2))
+            {
+            case VM::K_ADD:
+                return FUSED_CONST_ADD_STORE;
+            case VM::K_SUB:
+                return FUSED_CONST_SUB_STORE;
+            case VM::K_MUL:
+                return FUSED_CONST_MUL_STORE;
+            case VM::K_DIV:
+                return FUSED_CONST_DIV_STORE;
+            case VM::K_MOD:
+                return FUSED_CONST_MOD_STORE;
+            default:
+                break;
+            }
+        }
         if (op == VM::K_PUSH_INT && Inside(p + 2))
         {
             switch (At(p + 2))

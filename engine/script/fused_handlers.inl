@@ -141,6 +141,54 @@ fused_const_mod:
     V3D_DISPATCH();
 }
 
+// K_PUSH_INT k; an operation; L_ID_SET x: "x = ... op k;". The operation's result stays in
+// the slot below the constant, as the plain operations leave it.
+#define V3D_FUSED_CONST_STORE(label, checkDivisor, intExpr, floatExpr, intResult)            \
+    label:                                                                                  \
+    {                                                                                       \
+        int32_t k = code[ip + 1];                                                           \
+        int32_t local = code[ip + 4];                                                       \
+        if (sp < 1 || sp >= SIZE || (checkDivisor && (k == 0 || k == -1)) ||                \
+            !V3D_SLOT_OK(local, base + local) || base + local >= sp - 1)                    \
+        {                                                                                   \
+            goto op_K_PUSH_INT;                                                             \
+        }                                                                                   \
+        int t = sp - 1;                                                                     \
+        val[sp] = k;                                                                        \
+        flg[sp] = 0;                                                                        \
+        if (flg[t] == 0 || intResult)                                                       \
+        {                                                                                   \
+            int32_t x = val[t];                                                             \
+            val[t] = (intExpr);                                                             \
+            flg[t] = 0;                                                                     \
+        }                                                                                   \
+        else                                                                                \
+        {                                                                                   \
+            float x = WordToFloat(val[t]);                                                  \
+            (void)x;                                                                        \
+            val[t] = FloatToWord(floatExpr);                                                \
+        }                                                                                   \
+        int slot = base + local;                                                            \
+        val[slot] = ConvertWord(val[t], flg[t], flg[slot]);                                 \
+        --sp;                                                                               \
+        ip += 5;                                                                            \
+        V3D_DISPATCH();                                                                     \
+    }
+
+    V3D_FUSED_CONST_STORE(fused_const_add_store, false,
+                          static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(k)),
+                          x + static_cast<float>(k), false)
+    V3D_FUSED_CONST_STORE(fused_const_sub_store, false,
+                          static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(k)),
+                          x - static_cast<float>(k), false)
+    V3D_FUSED_CONST_STORE(fused_const_mul_store, false,
+                          static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(k)),
+                          x * static_cast<float>(k), false)
+    V3D_FUSED_CONST_STORE(fused_const_div_store, true, x / k, x / static_cast<float>(k), false)
+    // mod works on the words as ints whatever their types.
+    V3D_FUSED_CONST_STORE(fused_const_mod_store, true, x % k, 0.0f, true)
+#undef V3D_FUSED_CONST_STORE
+
 // L_ID_GET a; K_PUSH_INT k | L_ID_GET c; K_ADD; L_ID_SET b, on int slots.
 #define V3D_FUSED_STEP(label, localStep)                                                    \
     label:                                                                                  \
