@@ -33,6 +33,12 @@ bool Application::StartVideo()
         {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
+        else
+        {
+            // Otherwise a run without --frames would seem to hang with nothing on screen.
+            std::fprintf(stderr, "dicebowl: no display, drawing offscreen%s\n",
+                         options.frames > 0 ? "" : " until interrupted (--frames N stops it)");
+        }
     }
     // The program has no use for a screensaver block and must not grab the mouse from touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
