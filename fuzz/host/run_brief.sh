@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# A short run of the host's fuzzers (image decoder, text labels) from the committed fixtures.
-# Usage: fuzz/host/run_brief.sh BUILD_DIR [seconds]
+# A short run of the host's fuzzers (image decoder, text labels) from the committed image
+# fixtures and two label seeds; fails when either finds a fault.
+# Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:?build folder of the fuzz preset}" && pwd)
-seconds=${2:-20}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/image" "$work/label"
-cp "$here/../../tests/fixtures/host/"* "$work/image/"
-printf '\x40\x20\x02\x10\x18\x01Dice Bowl' >"$work/label/plain"
-printf '\x05\x05\x04\x30\x30\x02\xe9\xaa\xb0\xe5\xad\x90 wrapped text' >"$work/label/cjk"
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+bin=$(cd "${1:?folder of the fuzz binaries}" && pwd)
+src=$(cd "${2:?source folder}" && pwd)
+seconds=${3:-20}
+work=$bin/brief
+rm -rf "$work"
+mkdir -p "$work/seeds/image" "$work/seeds/label" "$work/corpus/image" "$work/corpus/label"
+cp "$src/tests/fixtures/host/"* "$work/seeds/image/"
+printf '\x40\x20\x02\x10\x18\x01Dice Bowl' >"$work/seeds/label/plain"
+printf '\x05\x05\x04\x30\x30\x02\xe9\xaa\xb0\xe5\xad\x90 wrapped text' >"$work/seeds/label/cjk"
+# Fontconfig and Pango keep their caches for the life of the process.
+export LSAN_OPTIONS="suppressions=$src/fuzz/host/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export MESA_GLES_VERSION_OVERRIDE=2.0
 cd "$work"
-"$build/fuzz/host/fuzz_host_image" -max_total_time="$seconds" -rss_limit_mb=2560 image
-"$build/fuzz/host/fuzz_host_label" -max_total_time="$seconds" -max_len=256 label
+status=0
+"$bin/fuzz_host_image" -max_total_time="$seconds" -rss_limit_mb=2560 "$work/corpus/image" "$work/seeds/image" \
+    >"$work/image.log" 2>&1 || { tail -30 "$work/image.log"; status=1; }
+"$bin/fuzz_host_label" -max_total_time="$seconds" -max_len=256 "$work/corpus/label" "$work/seeds/label" \
+    >"$work/label.log" 2>&1 || { tail -30 "$work/label.log"; status=1; }
+exit $status
