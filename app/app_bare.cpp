@@ -3,11 +3,25 @@
 #include <GLES2/gl2.h>
 
 #include "app/app_factory.h"
+#include "app/host/dice_controller.h"
+#include "app/host/host_audio.h"
+#include "engine/audio/audio.h"
+#include "engine/core/controller.h"
 #include "engine/core/host_services.h"
+
+CAppBare::~CAppBare()
+{
+    Vantor3D::CMaudio::UnloadEffectSounds();
+    Vantor3D::CMaudio::DeInit();
+    CHostAudio::Uninstall();
+}
 
 bool CAppBare::Init()
 {
     InitRandomSeed(10000);
+    Vantor3D::CMaudio::Init(nullptr);
+    const int sounds = Vantor3D::CMaudio::LoadEffectSounds("data_dice/sound/effect.txt", nullptr, 0);
+    Vantor3D::HostLog("--- sounds: %d", sounds);
     Vantor3D::HostLog("--- bare app ready (%dx%d)", m_nCurrWidth, m_nCurrHeight);
     return true;
 }
@@ -20,10 +34,16 @@ void CAppBare::Render() const
     CAppEngine::Render();
 }
 
+void CAppBare::ClickSound(int id)
+{
+    Vantor3D::CMaudio::PlaySound(id, false, 0);
+}
+
 void CAppBare::OnTouchDown(float x, float y, int tapCount)
 {
-    // Lets a person (or a test) see that a press reached the app.
+    // Lets a person (or a test) see and hear that a press reached the app.
     Vantor3D::HostLog("OnTouchDown(%.1f, %.1f)", x, y);
+    ClickSound(0);
     CAppEngine::OnTouchDown(x, y, tapCount);
 }
 
@@ -41,8 +61,14 @@ IAppEngine* CreateApplication(void* param)
         Vantor3D::HostLog("no render engine");
         return nullptr;
     }
+    if (!Vantor3D::CAppEngine::m_pController)
+    {
+        Vantor3D::CAppEngine::m_pController = CreateDiceController();
+    }
+    CHostAudio::Install(nullptr);
     CAppBare* app = new CAppBare();
     g_pApp = app;
     app->Init();
+    Vantor3D::CAppEngine::m_pController->PostInitApp();
     return app;
 }

@@ -8,7 +8,9 @@
 class CAppBare : public Vantor3D::CAppEngine
 {
 public:
+    ~CAppBare() override;
     bool Init() override;
+    void ClickSound(int id) override;
     void Render() const override;
     void OnTouchDown(float x, float y, int tapCount) override;
     void OnKeyReleased(int code) override;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/host_services.h"
+#include "platform/host/host_options.h"
+#include "platform/host/language.h"
 #include "platform/host/utf8.h"
 
 namespace Host
@@ -413,6 +415,13 @@ jstring JniHelper::NewJavaString(JNIEnv* env, const char* text)
 
 std::string JniHelper::DesktopLocaleCountry()
 {
+    // A --lang choice stands for the device's locale, so its country wins over the environment
+    // ("--lang zh_CN" or "--lang zh-Hans" must give simplified Chinese).
+    const std::string& option = GetHostOptions().language;
+    if (!option.empty())
+    {
+        return CountryFromLocale(option);
+    }
     static const char* const variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     for (const char* variable : variables)
     {
