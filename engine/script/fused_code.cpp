@@ -43,7 +43,9 @@ public:
         return At(q + 2) == VM::K_PUSH_INT ? 1 : At(q + 2) == VM::L_ID_GET ? 2 : 0;
     }
 
-    int Fuse(int p) const
+    static bool IsSlot(int32_t local) { return local >= 0 && local < CStackBuffer::SIZE; }
+
+    int Fuse(int p, SLoopEdge& edge) const
     {
         int32_t op = m_pCode[p];
         if (op == VM::K_JUMP && Inside(p + 1))
@@ -55,9 +57,22 @@ public:
             {
                 long long test = step + 7 + At(step + 8);
                 int testKind = Test(test);
-                if (testKind && At(test + 7) == VM::K_JUMP && Inside(test + 8) && Inside(test + 7 + At(test + 8)) &&
-                    Inside(test + 5 + At(test + 6)))
+                long long body = test + 7 + At(test + 8);
+                long long exit = test + 5 + At(test + 6);
+                edge.m_nFrom = At(step + 1);
+                edge.m_nStep = At(step + 3);
+                edge.m_nTo = At(step + 6);
+                edge.m_nTested = At(test + 1);
+                edge.m_nAgainst = At(test + 3);
+                bool slots = IsSlot(edge.m_nFrom) && IsSlot(edge.m_nTo) && IsSlot(edge.m_nTested) &&
+                             (stepKind == 1 || IsSlot(edge.m_nStep)) && (testKind == 1 || IsSlot(edge.m_nAgainst));
+                if (testKind && slots && At(test + 7) == VM::K_JUMP && Inside(test + 8) && Inside(body) && Inside(exit))
                 {
+                    edge.m_nBody = static_cast<int32_t>(body);
+                    edge.m_nExit = static_cast<int32_t>(exit);
+                    edge.m_nCostEdge = static_cast<uint8_t>((At(p + 1) <= 0) + (At(step + 8) <= 0));
+                    edge.m_nCostBody = static_cast<uint8_t>(At(test + 8) <= 0);
+                    edge.m_nCostExit = static_cast<uint8_t>(At(test + 6) <= 0);
                     int compare = At(test + 4) - VM::K_EQ;
                     int form = (stepKind == 2 ? 2 : 0) + (testKind == 2 ? 1 : 0);
                     return FUSED_FOR_CC_EQ + compare * 4 + form;
@@ -77,6 +92,16 @@ public:
                 return kind == 1 ? FUSED_STEP_CONST : FUSED_STEP_LOCAL;
             }
             int32_t next = At(p + 2);
+            if (next == VM::L_ID_GET && At(p + 4) == VM::G_PTR_GET && At(p + 6) == VM::K_ADD &&
+                At(p + 7) == VM::L_ID_SET && Inside(p + 8))
+            {
+                return FUSED_ADD_ELEMENT;
+            }
+            if (next == VM::L_ID_GET && At(p + 4) == VM::L_ID_GET && At(p + 6) == VM::K_MUL &&
+                At(p + 7) == VM::K_ADD)
+            {
+                return FUSED_MULTIPLY_ADD;
+            }
             if (next == VM::K_PUSH_INT && At(p + 4) == VM::G_PTR_SET && Inside(p + 5))
             {
                 return FUSED_STORE_CONST_AT_LOCAL;
@@ -154,10 +179,14 @@ private:
 
 } // namespace
 
-void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_t>& out)
+void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_t>& out,
+                    std::vector<SLoopEdge>& loops, std::vector<int32_t>& loopAt)
 {
     static_assert(FUSED_COUNT <= 256, "handler ids are bytes");
-    out.assign(static_cast<size_t>(size > 0 ? size : 0) + 2, static_cast<uint8_t>(FUSED_OTHER));
+    size_t slots = static_cast<size_t>(size > 0 ? size : 0) + 2;
+    out.assign(slots, static_cast<uint8_t>(FUSED_OTHER));
+    loopAt.assign(slots, -1);
+    loops.clear();
     CCodeView view(code, size);
     for (int p = 0; p < size; ++p)
     {
@@ -166,8 +195,27 @@ void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_
         {
             continue;
         }
-        out[static_cast<size_t>(p)] = static_cast<uint8_t>(fuse ? view.Fuse(p) : op - V3D_SCRIPT_FIRST_WORD_CODE);
+        if (!fuse)
+        {
+            out[static_cast<size_t>(p)] = static_cast<uint8_t>(op - V3D_SCRIPT_FIRST_WORD_CODE);
+            continue;
+        }
+        SLoopEdge edge;
+        int id = view.Fuse(p, edge);
+        if (id >= FUSED_FOR_CC_EQ)
+        {
+            loopAt[static_cast<size_t>(p)] = static_cast<int32_t>(loops.size());
+            loops.push_back(edge);
+        }
+        out[static_cast<size_t>(p)] = static_cast<uint8_t>(id);
     }
+}
+
+void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_t>& out)
+{
+    std::vector<SLoopEdge> loops;
+    std::vector<int32_t> loopAt;
+    BuildFusedCode(code, size, fuse, out, loops, loopAt);
 }
 
 } // namespace Vantor3D

@@ -49,6 +49,10 @@ enum ENUM_FUSED_OP
     FUSED_MUL_STORE,
     // L_ID_GET i; K_PUSH_INT k; G_PTR_SET g
     FUSED_STORE_CONST_AT_LOCAL,
+    // L_ID_GET a; L_ID_GET i; G_PTR_GET g; K_ADD; L_ID_SET b: "b = a + g[i];"
+    FUSED_ADD_ELEMENT,
+    // L_ID_GET a; L_ID_GET b; L_ID_GET c; K_MUL; K_ADD: "a + b * c"
+    FUSED_MULTIPLY_ADD,
     // L_ID_GET a; L_ID_GET b (or K_PUSH_INT k); compare; K_JZ d
 #define V3D_FUSED_ENUM(name, op) FUSED_TEST_LOCAL_##name,
     V3D_SCRIPT_COMPARES(V3D_FUSED_ENUM)
@@ -64,7 +68,30 @@ enum ENUM_FUSED_OP
     FUSED_COUNT
 };
 
-// One handler id per position of code, plus two for the end guards.
+// What a fused "for" back edge needs, worked out once from its three jumps and its step and
+// test: the slots (numbers below the stack size), the constants, where the body and the exit
+// are, and how many of the jumps on each way go backward (and so spend the step budget).
+struct SLoopEdge
+{
+    int32_t m_nFrom;
+    // The constant step, or the local that holds it.
+    int32_t m_nStep;
+    int32_t m_nTo;
+    int32_t m_nTested;
+    // The constant tested against, or the local that holds it.
+    int32_t m_nAgainst;
+    int32_t m_nBody;
+    int32_t m_nExit;
+    uint8_t m_nCostEdge;
+    uint8_t m_nCostBody;
+    uint8_t m_nCostExit;
+};
+
+// One handler id per position of code, plus two for the end guards. Positions with a fused
+// "for" back edge get the index of their SLoopEdge in loopAt (else -1).
+void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_t>& out,
+                    std::vector<SLoopEdge>& loops, std::vector<int32_t>& loopAt);
+// The same when only the ids are wanted.
 void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_t>& out);
 
 } // namespace Vantor3D

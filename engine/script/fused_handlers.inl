@@ -318,6 +318,68 @@ fused_store_const_at_local:
     V3D_DISPATCH();
 }
 
+// L_ID_GET a; L_ID_GET i; G_PTR_GET g; K_ADD; L_ID_SET b: an element added to a local, on
+// ints.
+fused_add_element:
+{
+    int32_t a = code[ip + 1];
+    int32_t i = code[ip + 3];
+    int32_t global = code[ip + 5];
+    int32_t b = code[ip + 8];
+    if (sp > SIZE - 2 || !V3D_SLOT_OK(a, base + a) || !V3D_SLOT_OK(i, base + i) || !V3D_SLOT_OK(b, base + b) ||
+        static_cast<unsigned>(global) >= static_cast<unsigned>(sp))
+    {
+        goto op_L_ID_GET;
+    }
+    if ((flg[base + a] | flg[base + i] | flg[base + b] | flg[global]) != 0)
+    {
+        goto op_L_ID_GET;
+    }
+    int32_t index = val[base + i];
+    uint32_t at = static_cast<uint32_t>(val[global]) + static_cast<uint32_t>(index);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_nArrayLength[global]) ||
+        at >= static_cast<uint32_t>(SIZE))
+    {
+        goto op_L_ID_GET;
+    }
+    int32_t element = arr[at];
+    int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(val[base + a]) + static_cast<uint32_t>(element));
+    val[sp] = sum;
+    flg[sp] = 0;
+    val[sp + 1] = element;
+    flg[sp + 1] = 0;
+    val[base + b] = sum;
+    ip += 9;
+    V3D_DISPATCH();
+}
+
+// L_ID_GET a; L_ID_GET b; L_ID_GET c; K_MUL; K_ADD: "a + b * c" of int locals.
+fused_multiply_add:
+{
+    int32_t a = code[ip + 1];
+    int32_t b = code[ip + 3];
+    int32_t c = code[ip + 5];
+    if (sp > SIZE - 3 || !V3D_SLOT_OK(a, base + a) || !V3D_SLOT_OK(b, base + b) || !V3D_SLOT_OK(c, base + c))
+    {
+        goto op_L_ID_GET;
+    }
+    if ((flg[base + a] | flg[base + b] | flg[base + c]) != 0)
+    {
+        goto op_L_ID_GET;
+    }
+    uint32_t product = static_cast<uint32_t>(val[base + b]) * static_cast<uint32_t>(val[base + c]);
+    int32_t right = val[base + c];
+    val[sp] = static_cast<int32_t>(static_cast<uint32_t>(val[base + a]) + product);
+    flg[sp] = 0;
+    val[sp + 1] = static_cast<int32_t>(product);
+    flg[sp + 1] = 0;
+    val[sp + 2] = right;
+    flg[sp + 2] = 0;
+    ++sp;
+    ip += 8;
+    V3D_DISPATCH();
+}
+
 // L_ID_GET a; L_ID_GET b | K_PUSH_INT k; compare; K_JZ d. The jump, when taken, is the plain
 // one from the K_JZ's position, with its budget and range checks.
 #define V3D_FUSED_TEST(label, localSecond, op)                                              \
@@ -365,61 +427,51 @@ fused_store_const_at_local:
 #undef V3D_FUSED_TEST
 
 // The back edge of a "for" loop: K_JUMP to the step, the step, its K_JUMP to the test, the
-// test, and the K_JUMP into the body, in one handler, on int slots.
+// test, and the K_JUMP into the body, in one handler, on int slots. Where the jumps lead and
+// which slots take part was worked out with the ids (SLoopEdge).
 #define V3D_FUSED_FOR(label, localStep, localSecond, op)                                    \
     label:                                                                                  \
     {                                                                                       \
-        long long step = static_cast<long long>(ip) + code[ip + 1];                         \
-        if (step < 0 || step + 8 >= codeSize)                                               \
+        const SLoopEdge& edge = m_vLoop[static_cast<size_t>(m_vLoopAt[static_cast<size_t>(ip)])]; \
+        if (steps < 3 || sp > SIZE - 2)                                                     \
         {                                                                                   \
             goto op_K_JUMP;                                                                 \
         }                                                                                   \
-        const int32_t* s = code + step;                                                     \
-        long long test = step + 7 + s[8];                                                   \
-        if (test < 0 || test + 8 >= codeSize)                                               \
+        int sa = base + edge.m_nFrom;                                                       \
+        int sb = base + edge.m_nTo;                                                         \
+        int sx = base + edge.m_nTested;                                                     \
+        int sk = base + (localStep ? edge.m_nStep : 0);                                     \
+        int sy = base + (localSecond ? edge.m_nAgainst : 0);                                \
+        if (static_cast<unsigned>(sa) >= static_cast<unsigned>(sp) ||                       \
+            static_cast<unsigned>(sb) >= static_cast<unsigned>(sp) ||                       \
+            static_cast<unsigned>(sx) >= static_cast<unsigned>(sp) ||                       \
+            (localStep && static_cast<unsigned>(sk) >= static_cast<unsigned>(sp)) ||        \
+            (localSecond && static_cast<unsigned>(sy) >= static_cast<unsigned>(sp)))        \
         {                                                                                   \
             goto op_K_JUMP;                                                                 \
         }                                                                                   \
-        const int32_t* t = code + test;                                                     \
-        long long body = test + 7 + t[8];                                                   \
-        long long exit = test + 5 + t[6];                                                   \
-        if (body < 0 || body >= codeSize || exit < 0 || exit >= codeSize || steps < 3 || sp > SIZE - 2) \
+        if ((flg[sa] | flg[sb] | flg[sx] | (localStep ? flg[sk] : 0) | (localSecond ? flg[sy] : 0)) != 0) \
         {                                                                                   \
             goto op_K_JUMP;                                                                 \
         }                                                                                   \
-        int32_t a = s[1];                                                                   \
-        int32_t k = s[3];                                                                   \
-        int32_t b = s[6];                                                                   \
-        int32_t x = t[1];                                                                   \
-        int32_t y = t[3];                                                                   \
-        if (!V3D_SLOT_OK(a, base + a) || !V3D_SLOT_OK(b, base + b) || !V3D_SLOT_OK(x, base + x) || \
-            (localStep && !V3D_SLOT_OK(k, base + k)) || (localSecond && !V3D_SLOT_OK(y, base + y))) \
-        {                                                                                   \
-            goto op_K_JUMP;                                                                 \
-        }                                                                                   \
-        if ((flg[base + a] | flg[base + b] | flg[base + x] | (localStep ? flg[base + k] : 0) | \
-             (localSecond ? flg[base + y] : 0)) != 0)                                       \
-        {                                                                                   \
-            goto op_K_JUMP;                                                                 \
-        }                                                                                   \
-        int32_t amount = localStep ? val[base + k] : k;                                     \
-        val[base + b] = static_cast<int32_t>(static_cast<uint32_t>(val[base + a]) + static_cast<uint32_t>(amount)); \
-        int32_t right = localSecond ? val[base + y] : y;                                    \
-        steps -= (code[ip + 1] <= 0) + (s[8] <= 0);                                         \
-        bool r = val[base + x] op right;                                                    \
+        int32_t amount = localStep ? val[sk] : edge.m_nStep;                                \
+        val[sb] = static_cast<int32_t>(static_cast<uint32_t>(val[sa]) + static_cast<uint32_t>(amount)); \
+        int32_t right = localSecond ? val[sy] : edge.m_nAgainst;                            \
+        bool r = val[sx] op right;                                                          \
         val[sp] = r ? 1 : 0;                                                                \
         flg[sp] = 0;                                                                        \
         val[sp + 1] = right;                                                                \
         flg[sp + 1] = 0;                                                                    \
+        steps -= edge.m_nCostEdge;                                                          \
         if (r)                                                                              \
         {                                                                                   \
-            steps -= t[8] <= 0;                                                             \
-            ip = static_cast<int>(body);                                                    \
+            steps -= edge.m_nCostBody;                                                      \
+            ip = edge.m_nBody;                                                              \
         }                                                                                   \
         else                                                                                \
         {                                                                                   \
-            steps -= t[6] <= 0;                                                             \
-            ip = static_cast<int>(exit);                                                    \
+            steps -= edge.m_nCostExit;                                                      \
+            ip = edge.m_nExit;                                                              \
         }                                                                                   \
         V3D_DISPATCH();                                                                     \
     }

@@ -327,7 +327,7 @@ void CMvirtualMachine::PrepareFused()
     {
         return;
     }
-    BuildFusedCode(m_pCode, m_pCode ? m_nCodeSize : 0, m_bFusion, m_vFused);
+    BuildFusedCode(m_pCode, m_pCode ? m_nCodeSize : 0, m_bFusion, m_vFused, m_vLoop, m_vLoopAt);
     ++m_nFusedGeneration;
     m_pFusedFor = m_pCode;
     m_nFusedSize = m_nCodeSize;
@@ -458,6 +458,8 @@ void CMvirtualMachine::Run()
         &&fused_sub_store,
         &&fused_mul_store,
         &&fused_store_const_at_local,
+        &&fused_add_element,
+        &&fused_multiply_add,
 #define V3D_FUSED_LABEL(name, op) &&fused_test_local_##name,
         V3D_SCRIPT_COMPARES(V3D_FUSED_LABEL)
 #undef V3D_FUSED_LABEL

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/script/fused_code.h"
 #include "engine/script/opcodes.h"
 #include "engine/script/stack_buffer.h"
 
@@ -156,6 +157,8 @@ private:
 
     int m_nArrayLength[CStackBuffer::SIZE];
     std::vector<uint8_t> m_vFused;
+    std::vector<SLoopEdge> m_vLoop;
+    std::vector<int32_t> m_vLoopAt;
     // The handlers' addresses for m_vFused, filled by the decode loop (only it knows them).
     std::vector<const void*> m_vThreaded;
     unsigned m_nFusedGeneration = 0;

@@ -2,6 +2,8 @@
 // a constant or a local on the right, and for loops stepping by a constant or by a local.
 // The case runner checks each against the plain operations as well.
 
+int data[8];
+
 int for_eq_cc() { int i; int c = 0; int d = 1; for (i = 0; i == 0; i = i + 1) c = c + 1; return c * 100 + i; }
 // call: for_eq_cc() expect: 101
 int for_eq_cl() { int i; int c = 0; int k = 0; int d = 1; for (i = 0; i == k; i = i + 1) { if (c < 3) { k = k + 1; } c = c + 1; } return c * 100 + i; }
@@ -103,3 +105,10 @@ int mod_store_by_zero(int x) { x = x mod 0; return x; }
 // call: mod_store_by_zero(5) expect fault: integer modulo by zero
 int arith_store(int a, int b) { int x; x = a * b; x = x - a; return x; }
 // call: arith_store(6, 7) expect: 36
+int madd(int a, int b, int c) { return a + b * c; }
+// call: madd(1, 6, 7) expect: 43
+// call: madd(1, 65536, 65536) expect: 1
+float madd_float(int a, float b, int c) { return a + b * c; }
+// call: madd_float(1, 0.5, 3) expect: 2.5
+int sum_elements() { int i; int s = 0; for (i = 0; i < 5; i = i + 1) { data[i] = i * 10; } for (i = 0; i < 5; i = i + 1) s = s + data[i]; return s; }
+// call: sum_elements() expect: 100
