@@ -395,10 +395,18 @@ int CMscript::CallFunction(void* result, const char* name, ...)
     {
         count = declared > 0 ? declared : 0;
     }
-    SScriptArg args[CStackBuffer::SIZE];
     if (count > CStackBuffer::SIZE)
     {
         return -1;
+    }
+    // Most functions take a few arguments; only long lists go to the heap.
+    SScriptArg few[16];
+    std::vector<SScriptArg> many;
+    SScriptArg* args = few;
+    if (count > 16)
+    {
+        many.resize(static_cast<size_t>(count));
+        args = many.data();
     }
     va_list list;
     va_start(list, name);
@@ -578,7 +586,10 @@ std::string CMscript::FormatArguments() const
             int value = isFloat ? TruncateToInt(WordToFloat(word)) : word;
             spec[length++] = conversion;
             spec[length] = 0;
-            snprintf(piece, sizeof(piece), spec, value);
+            if (snprintf(piece, sizeof(piece), spec, value) < 0)
+            {
+                piece[0] = 0;
+            }
             break;
         }
         case 'f':
@@ -591,7 +602,10 @@ std::string CMscript::FormatArguments() const
             double value = isFloat ? WordToFloat(word) : static_cast<double>(word);
             spec[length++] = conversion;
             spec[length] = 0;
-            snprintf(piece, sizeof(piece), spec, value);
+            if (snprintf(piece, sizeof(piece), spec, value) < 0)
+            {
+                piece[0] = 0;
+            }
             break;
         }
         case 's':
@@ -599,7 +613,10 @@ std::string CMscript::FormatArguments() const
             const char* text = isFloat ? nullptr : GetString(word);
             spec[length++] = 's';
             spec[length] = 0;
-            snprintf(piece, sizeof(piece), spec, text ? text : "");
+            if (snprintf(piece, sizeof(piece), spec, text ? text : "") < 0)
+            {
+                piece[0] = 0;
+            }
             break;
         }
         default:
@@ -609,6 +626,8 @@ std::string CMscript::FormatArguments() const
             --next;
             break;
         }
+        // A width or precision too large for the C library fails the conversion; print nothing.
+        piece[sizeof(piece) - 1] = 0;
         out += piece;
     }
     return out;

@@ -437,6 +437,12 @@ TEST(ScriptCompiler, HostPrintfFormatsItsArguments)
     script.CallFunction(&result, "p");
     // Missing arguments print as 0; an unknown conversion prints as written.
     EXPECT_EQ(script.m_strOut, "[  2.0|7  |ff|A|hi|%k|0]3 1.5");
+    // A width the C library cannot take prints nothing rather than failing the call.
+    script.m_strOut.clear();
+    ASSERT_TRUE(script.Source("string f = \"<%99999999999d>\";\nint p() { printf(f, 5); return 0; }"))
+        << script.GetErrorText();
+    script.CallFunction(&result, "p");
+    EXPECT_EQ(script.m_strOut, "<>");
 }
 
 } // namespace
