@@ -421,10 +421,11 @@ void CMvirtualMachine::Run()
     uint8_t* const csFloat = m_stackCall.m_bFloat;
     int32_t* const arr = m_stackArray.m_nValue;
     uint8_t* const arrFloat = m_stackArray.m_bFloat;
-    int sp = m_stackData.m_nCount;
-    int cc = m_stackCall.m_nCount;
-    int base = m_nLocalBase;
-    int ip = m_nIP;
+    // Pointer-wide so that indexing needs no sign extension; every value stays in int range.
+    long sp = m_stackData.m_nCount;
+    long cc = m_stackCall.m_nCount;
+    long base = m_nLocalBase;
+    long ip = m_nIP;
     int p = ip;
     long long steps = m_nStepsLeft;
     ENUM_SCRIPT_FAULT fault = SCRIPT_FAULT_NONE;
