@@ -543,13 +543,13 @@ std::string CMscript::FormatArguments() const
         }
         // One conversion: flags, width and precision are kept, length modifiers dropped, and
         // the argument is converted to what the conversion needs.
-        char spec[32];
+        char conversionText[32];
         int length = 0;
-        spec[length++] = '%';
+        conversionText[length++] = '%';
         const char* s = c + 1;
         while (*s && strchr("-+ #0123456789.", *s) && length < 24)
         {
-            spec[length++] = *s++;
+            conversionText[length++] = *s++;
         }
         while (*s && strchr("hlLqjzt", *s))
         {
@@ -572,7 +572,7 @@ std::string CMscript::FormatArguments() const
         int32_t word = have ? m_stackData.m_nValue[next] : 0;
         bool isFloat = have && m_stackData.m_bFloat[next];
         ++next;
-        spec[length] = 0;
+        conversionText[length] = 0;
         switch (conversion)
         {
         case 'd':
@@ -584,9 +584,9 @@ std::string CMscript::FormatArguments() const
         case 'c':
         {
             int value = isFloat ? TruncateToInt(WordToFloat(word)) : word;
-            spec[length++] = conversion;
-            spec[length] = 0;
-            if (snprintf(piece, sizeof(piece), spec, value) < 0)
+            conversionText[length++] = conversion;
+            conversionText[length] = 0;
+            if (snprintf(piece, sizeof(piece), conversionText, value) < 0)
             {
                 piece[0] = 0;
             }
@@ -600,9 +600,9 @@ std::string CMscript::FormatArguments() const
         case 'G':
         {
             double value = isFloat ? WordToFloat(word) : static_cast<double>(word);
-            spec[length++] = conversion;
-            spec[length] = 0;
-            if (snprintf(piece, sizeof(piece), spec, value) < 0)
+            conversionText[length++] = conversion;
+            conversionText[length] = 0;
+            if (snprintf(piece, sizeof(piece), conversionText, value) < 0)
             {
                 piece[0] = 0;
             }
@@ -611,9 +611,9 @@ std::string CMscript::FormatArguments() const
         case 's':
         {
             const char* text = isFloat ? nullptr : GetString(word);
-            spec[length++] = 's';
-            spec[length] = 0;
-            if (snprintf(piece, sizeof(piece), spec, text ? text : "") < 0)
+            conversionText[length++] = 's';
+            conversionText[length] = 0;
+            if (snprintf(piece, sizeof(piece), conversionText, text ? text : "") < 0)
             {
                 piece[0] = 0;
             }
