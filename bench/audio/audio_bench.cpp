@@ -24,6 +24,7 @@
 #include "engine/io/host_file.h"
 #include "engine/io/stream.h"
 #include "platform/host/audio_engine.h"
+#include "bench/support/ratio_reporter.h"
 
 using namespace Vantor3D;
 
@@ -214,35 +215,6 @@ void BM_ReadTable_Sscanf(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadTable_Sscanf);
-
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-            {
-                m_mapTime[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* label, const char* a, const char* b) const
-    {
-        auto first = m_mapTime.find(a);
-        auto second = m_mapTime.find(b);
-        if (first != m_mapTime.end() && second != m_mapTime.end() && second->second > 0.0)
-        {
-            printf("%-52s %8.2f x\n", label, first->second / second->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_mapTime;
-};
 
 } // namespace
 

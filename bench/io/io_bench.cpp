@@ -14,6 +14,7 @@
 #include "engine/io/host_file.h"
 #include "engine/io/package.h"
 #include "engine/io/stream.h"
+#include "bench/support/ratio_reporter.h"
 
 using Vantor3D::CDirectory;
 using Vantor3D::CIOmemory;
@@ -242,35 +243,6 @@ void BM_ReadEveryByte(benchmark::State& state)
 BENCHMARK(BM_ReadEveryByte)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so that the pairs can be set side by side.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-            {
-                m_mapTime[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* label, const char* slow, const char* fast) const
-    {
-        auto a = m_mapTime.find(slow);
-        auto b = m_mapTime.find(fast);
-        if (a != m_mapTime.end() && b != m_mapTime.end() && b->second > 0.0)
-        {
-            printf("%-44s %10.1f x\n", label, a->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_mapTime;
-};
-
 } // namespace
 
 int main(int argc, char** argv)

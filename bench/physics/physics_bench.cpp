@@ -18,6 +18,7 @@
 #include <BulletCollision/Gimpact/btGImpactShape.h>
 
 #include "engine/physics/physics_bullet.h"
+#include "bench/support/ratio_reporter.h"
 #include "tests/physics/physics_test_util.h"
 
 using namespace Vantor3D;
@@ -288,47 +289,6 @@ BENCHMARK(BM_BareWithContact)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repe
 BENCHMARK(BM_Wrapper)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 // Keeps the CPU time per iteration of each run to print the ratios at the end.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-            {
-                // The fastest repetition: the one least disturbed by the machine.
-                const double t = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-                const std::string name = run.run_name.function_name;
-                if (m_time.count(name) == 0 || t < m_time[name])
-                {
-                    m_time[name] = t;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double bare = m_time["BM_Bare"];
-        const double contact = m_time["BM_BareWithContact"];
-        const double wrapper = m_time["BM_Wrapper"];
-        if (bare > 0.0 && contact > 0.0 && wrapper > 0.0)
-        {
-            std::printf("\n%-40s %10s %10s %8s\n", "four dice, 180 steps per throw", "ours ms", "bare ms", "ratio");
-            std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare with the contact walk", wrapper * 1e3,
-                        contact * 1e3, wrapper / contact);
-            std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare step alone", wrapper * 1e3, bare * 1e3,
-                        wrapper / bare);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_time;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -336,6 +296,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.Cpu("BM_Bare");
+    const double contact = reporter.Cpu("BM_BareWithContact");
+    const double wrapper = reporter.Cpu("BM_Wrapper");
+    if (bare > 0.0 && contact > 0.0 && wrapper > 0.0)
+    {
+        std::printf("\n%-40s %10s %10s %8s\n", "four dice, 180 steps per throw", "ours ms", "bare ms", "ratio");
+        std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare with the contact walk", wrapper * 1e3,
+                    contact * 1e3, wrapper / contact);
+        std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare step alone", wrapper * 1e3, bare * 1e3,
+                    wrapper / bare);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -17,6 +17,7 @@ extern "C"
 }
 
 #include "engine/script/script.h"
+#include "bench/support/ratio_reporter.h"
 
 namespace
 {
@@ -179,30 +180,6 @@ void BM_Lua(benchmark::State& state, SProgram program)
 
 // Collects each program's CPU time per call so the summary can put the pairs side by side: the
 // median when repetitions were asked for (--benchmark_repetitions=N), else the one run.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                m_times[name] = run.GetAdjustedCPUTime();
-                m_median[name] = true;
-            }
-            else if (run.run_type == Run::RT_Iteration && !m_median[name])
-            {
-                m_times[name] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_median;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,14 +211,13 @@ int main(int argc, char** argv)
     printf("\n%-8s %12s %12s %12s   (CPU time per call)\n", "program", "ours (ms)", "Lua (ms)", "ours / Lua");
     for (const SProgram& program : s_programs)
     {
-        auto ours = reporter.m_times.find(std::string("ours/") + program.m_strName);
-        auto lua = reporter.m_times.find(std::string("lua/") + program.m_strName);
-        if (ours == reporter.m_times.end() || lua == reporter.m_times.end() || lua->second <= 0.0)
+        const double ours = reporter.Cpu(std::string("ours/") + program.m_strName) * 1e3;
+        const double lua = reporter.Cpu(std::string("lua/") + program.m_strName) * 1e3;
+        if (ours <= 0.0 || lua <= 0.0)
         {
             continue;
         }
-        printf("%-8s %12.3f %12.3f %12.2f\n", program.m_strName, ours->second, lua->second,
-               ours->second / lua->second);
+        printf("%-8s %12.3f %12.3f %12.2f\n", program.m_strName, ours, lua, ours / lua);
     }
     benchmark::Shutdown();
     return 0;
