@@ -22,6 +22,7 @@
 #include "engine/graphics/scene.h"
 #include "engine/graphics/texture.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/scene_builder.h"
 #include "tests/support/gl_context.h"
 
 using namespace Vantor3D;
@@ -108,27 +109,8 @@ TEST_F(DiceTable, TheGamesSceneDrawsWithItsData)
     ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     m_pEngine->SetFBO_OS(frame, color, kTableWidth, kTableHeight, 3);
 
-    m_scene.Init();
-    EXPECT_TRUE(m_scene.LoadCubemapSkybox("data_dice/cubemap/skybox_256.pvr"));
-    CCamera& camera = m_scene.m_camera;
-    camera.SetViewport(0, 0, kTableWidth, kTableHeight);
-    camera.m_fFovy = 40.0f;
-    camera.SetNearFar(5.0f, 70.0f);
-    camera.m_posTarget = Point3(0.0f, 0.0f, 3.0f);
-    camera.SetRotationByEuler(1.5707963f, 1.0471976f, 0.0f, 22.0f);
-    m_scene.m_light.m_bShadow = false;
-    m_scene.m_light.SetParallelLight(Vector3(0.1f, -0.2f, 0.4f));
-
-    CGeom* plane = CGeom::CreatePlane(72.0f, 72.0f, 12, 12, 0xFF30FFFF, 0.0f, false, 1.0f, 1.0f);
-    plane->m_material.SetTexture(CCache::LoadTexture("data_dice/model/texture/wood1024.pvr", true, false));
-    ASSERT_NE(plane->m_material.m_pTexture, nullptr);
-    plane->GenerateAllVBO();
-    CCache::m_vCacheGeom.push_back(plane);
-    CBodyModel* bowl = m_scene.LoadModel("data_dice/model/bowl.POD");
-    ASSERT_NE(bowl, nullptr);
-    bowl->m_flag.SetFlag(RF_REFLECT);
-    bowl->m_fReflect = 0.08f;
-    m_scene.AddBodyModel(new CBodyModel(plane));
+    std::string tableError;
+    ASSERT_TRUE(RenderScenes::BuildDiceTable(m_scene, kTableWidth, kTableHeight, tableError)) << tableError;
     for (int i = 0; i < 4; ++i)
     {
         CBodyModel* die = m_scene.LoadModel("data_dice/model/dice.POD");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/graphics/cache.h"
 #include "engine/graphics/camera.h"
 #include "tools/powervr_write/pod_writer.h"
 
@@ -181,6 +182,44 @@ bool WriteSkinnedTube(const std::string& path)
     scene.nNumMaterial = 1;
     scene.nNumFrame = 0;
     return PODWriteToFile(scene, path.c_str());
+}
+
+bool BuildDiceTable(CScene& scene, int width, int height, std::string& error)
+{
+    scene.Init();
+    if (!scene.LoadCubemapSkybox("data_dice/cubemap/skybox_256.pvr"))
+    {
+        error = "the sky box does not load";
+        return false;
+    }
+    CCamera& camera = scene.m_camera;
+    camera.SetViewport(0, 0, width, height);
+    camera.m_fFovy = 40.0f;
+    camera.SetNearFar(5.0f, 70.0f);
+    camera.m_posTarget = Point3(0.0f, 0.0f, 3.0f);
+    camera.SetRotationByEuler(1.5707963f, 1.0471976f, 0.0f, 22.0f);
+    scene.m_light.m_bShadow = false;
+    scene.m_light.SetParallelLight(Vector3(0.1f, -0.2f, 0.4f));
+
+    CGeom* plane = CGeom::CreatePlane(72.0f, 72.0f, 12, 12, 0xFF30FFFF, 0.0f, false, 1.0f, 1.0f);
+    plane->m_material.SetTexture(CCache::LoadTexture("data_dice/model/texture/wood1024.pvr", true, false));
+    plane->GenerateAllVBO();
+    CCache::m_vCacheGeom.push_back(plane);
+    if (!plane->m_material.m_pTexture)
+    {
+        error = "the table wood does not load";
+        return false;
+    }
+    CBodyModel* bowl = scene.LoadModel("data_dice/model/bowl.POD");
+    if (!bowl)
+    {
+        error = "the bowl does not load";
+        return false;
+    }
+    bowl->m_flag.SetFlag(RF_REFLECT);
+    bowl->m_fReflect = 0.08f;
+    scene.AddBodyModel(new CBodyModel(plane));
+    return true;
 }
 
 } // namespace RenderScenes

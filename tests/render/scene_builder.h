@@ -26,6 +26,11 @@ void PlaceCamera(Vantor3D::CScene& scene, const Vantor3D::Point3& eye, const Van
 // A geometry body at pos; the geometry's buffers are generated and the body owns a reference.
 Vantor3D::CBodyModel* AddGeomBody(Vantor3D::CScene& scene, Vantor3D::CGeom* geom, const Vantor3D::Vector3& pos);
 
+// The game's table as the dice world shows it, from the generated data in the resource root:
+// the sky box, the wood plane and the reflective bowl under the game's camera and light, with
+// no dice. False, with why, when a piece does not load.
+bool BuildDiceTable(Vantor3D::CScene& scene, int width, int height, std::string& error);
+
 // A skinned tube along +Y from 0 to 4 (rings of 8 vertices), the lower half on bone node 1,
 // the upper half on bone node 2 and the middle ring shared; one bone batch. Written to path.
 bool WriteSkinnedTube(const std::string& path);
