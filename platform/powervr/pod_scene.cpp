@@ -286,16 +286,30 @@ bool ReadBytes(CPODReader& r, uint32_t tag, uint32_t length, std::vector<uint8_t
     return true;
 }
 
-bool ReadData(CPODReader& r, uint32_t tag, CPODData& out, int depth)
+// Walks the children of one block up to its end tag: read(tag, length) consumes one child and
+// says whether it was sound. False when a child fails or the data ends before the end tag.
+template <typename F>
+bool ReadBlock(CPODReader& r, uint32_t blockTag, F&& read)
 {
-    uint32_t child = 0;
+    uint32_t tag = 0;
     uint32_t length = 0;
-    while (r.NextTag(child, length))
+    while (r.NextTag(tag, length))
     {
-        if (child == (tag | PVRTMODELPOD_TAG_END))
+        if (tag == (blockTag | PVRTMODELPOD_TAG_END))
         {
             return true;
         }
+        if (!read(tag, length))
+        {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool ReadData(CPODReader& r, uint32_t tag, CPODData& out, int depth)
+{
+    return ReadBlock(r, tag, [&](uint32_t child, uint32_t length) {
         bool ok = true;
         uint32_t value = 0;
         switch (child)
@@ -317,24 +331,13 @@ bool ReadData(CPODReader& r, uint32_t tag, CPODData& out, int depth)
             ok = r.Skip(child, length, depth + 1);
             break;
         }
-        if (!ok)
-        {
-            return false;
-        }
-    }
-    return false;
+        return ok;
+    });
 }
 
 bool ReadMesh(CPODReader& r, SPODMesh& mesh, int depth)
 {
-    uint32_t tag = 0;
-    uint32_t length = 0;
-    while (r.NextTag(tag, length))
-    {
-        if (tag == (ePODFileMesh | PVRTMODELPOD_TAG_END))
-        {
-            return true;
-        }
+    return ReadBlock(r, ePODFileMesh, [&](uint32_t tag, uint32_t length) {
         bool ok = true;
         switch (tag)
         {
@@ -408,12 +411,8 @@ bool ReadMesh(CPODReader& r, SPODMesh& mesh, int depth)
             ok = r.Skip(tag, length, depth + 1);
             break;
         }
-        if (!ok)
-        {
-            return false;
-        }
-    }
-    return false;
+        return ok;
+    });
 }
 
 struct SNodeIndices
@@ -426,35 +425,11 @@ struct SNodeIndices
 
 bool ReadNode(CPODReader& r, SPODNode& node, SNodeIndices& indices, int depth)
 {
-    uint32_t tag = 0;
-    uint32_t length = 0;
     std::vector<float> staticPos;
     std::vector<float> staticRot;
     std::vector<float> staticScale;
     std::vector<float> staticMatrix;
-    while (r.NextTag(tag, length))
-    {
-        if (tag == (ePODFileNode | PVRTMODELPOD_TAG_END))
-        {
-            // Older exporters wrote one static value under its own id.
-            if (node.pfAnimPosition.empty())
-            {
-                node.pfAnimPosition = staticPos;
-            }
-            if (node.pfAnimRotation.empty())
-            {
-                node.pfAnimRotation = staticRot;
-            }
-            if (node.pfAnimScale.empty())
-            {
-                node.pfAnimScale = staticScale;
-            }
-            if (node.pfAnimMatrix.empty())
-            {
-                node.pfAnimMatrix = staticMatrix;
-            }
-            return true;
-        }
+    const bool read = ReadBlock(r, ePODFileNode, [&](uint32_t tag, uint32_t length) {
         bool ok = true;
         switch (tag)
         {
@@ -513,44 +488,44 @@ bool ReadNode(CPODReader& r, SPODNode& node, SNodeIndices& indices, int depth)
             ok = r.Skip(tag, length, depth + 1);
             break;
         }
-        if (!ok)
-        {
-            return false;
-        }
+        return ok;
+    });
+    if (!read)
+    {
+        return false;
     }
-    return false;
+    // Older exporters wrote one static value under its own id.
+    if (node.pfAnimPosition.empty())
+    {
+        node.pfAnimPosition = staticPos;
+    }
+    if (node.pfAnimRotation.empty())
+    {
+        node.pfAnimRotation = staticRot;
+    }
+    if (node.pfAnimScale.empty())
+    {
+        node.pfAnimScale = staticScale;
+    }
+    if (node.pfAnimMatrix.empty())
+    {
+        node.pfAnimMatrix = staticMatrix;
+    }
+    return true;
 }
 
 bool ReadTexture(CPODReader& r, SPODTexture& texture, int depth)
 {
-    uint32_t tag = 0;
-    uint32_t length = 0;
-    while (r.NextTag(tag, length))
-    {
-        if (tag == (ePODFileTexture | PVRTMODELPOD_TAG_END))
-        {
-            return true;
-        }
+    return ReadBlock(r, ePODFileTexture, [&](uint32_t tag, uint32_t length) {
         const bool ok = tag == ePODFileTexName ? ReadString(r, tag, length, texture.pszName)
                                                : r.Skip(tag, length, depth + 1);
-        if (!ok)
-        {
-            return false;
-        }
-    }
-    return false;
+        return ok;
+    });
 }
 
 bool ReadMaterial(CPODReader& r, SPODMaterial& material, int depth)
 {
-    uint32_t tag = 0;
-    uint32_t length = 0;
-    while (r.NextTag(tag, length))
-    {
-        if (tag == (ePODFileMaterial | PVRTMODELPOD_TAG_END))
-        {
-            return true;
-        }
+    return ReadBlock(r, ePODFileMaterial, [&](uint32_t tag, uint32_t length) {
         bool ok = true;
         switch (tag)
         {
@@ -579,12 +554,8 @@ bool ReadMaterial(CPODReader& r, SPODMaterial& material, int depth)
             ok = r.Skip(tag, length, depth + 1);
             break;
         }
-        if (!ok)
-        {
-            return false;
-        }
-    }
-    return false;
+        return ok;
+    });
 }
 
 // Attribute blocks of an interleaved mesh carry a 4-byte offset instead of data.
