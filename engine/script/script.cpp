@@ -134,31 +134,17 @@ void CMscript::Error(const char* format, ...)
 
 int CMscript::SymbolInsert(SymbolPackage& package, const char* name, int value)
 {
-    if (m_bError)
-    {
-        return -1;
-    }
-    if (package.m_nCount > SymbolPackage::MAX_FILLED)
-    {
-        Error("error : symbol table full");
-        return -1;
-    }
-    int length = static_cast<int>(strlen(name)) + 1;
-    if (m_nLexemeUsed + length > LEXEME_SIZE - 1)
-    {
-        Error("error : lexemes array full");
-        return -1;
-    }
-    char* stored = m_lexeme + m_nLexemeUsed;
-    memcpy(stored, name, static_cast<size_t>(length));
-    m_nLexemeUsed += length;
-    SymbolEntry& entry = package.m_entry[package.m_nCount];
-    entry.m_strName = stored;
-    entry.m_nValue = value;
-    return package.m_nCount++;
+    return InsertName(package, name, value, m_lexeme, m_nLexemeUsed, LEXEME_SIZE, "error : lexemes array full");
 }
 
 int CMscript::SymLocalInsert(SymbolPackage& package, const char* name, int value)
+{
+    return InsertName(package, name, value, m_localName, m_nLocalNameUsed, LOCAL_NAME_SIZE,
+                      "error : localvar array full");
+}
+
+int CMscript::InsertName(SymbolPackage& package, const char* name, int value, char* store, int& used, int size,
+                         const char* fullText)
 {
     if (m_bError)
     {
@@ -170,14 +156,14 @@ int CMscript::SymLocalInsert(SymbolPackage& package, const char* name, int value
         return -1;
     }
     int length = static_cast<int>(strlen(name)) + 1;
-    if (m_nLocalNameUsed + length > LOCAL_NAME_SIZE - 1)
+    if (used + length > size - 1)
     {
-        Error("error : localvar array full");
+        Error("%s", fullText);
         return -1;
     }
-    char* stored = m_localName + m_nLocalNameUsed;
+    char* stored = store + used;
     memcpy(stored, name, static_cast<size_t>(length));
-    m_nLocalNameUsed += length;
+    used += length;
     SymbolEntry& entry = package.m_entry[package.m_nCount];
     entry.m_strName = stored;
     entry.m_nValue = value;

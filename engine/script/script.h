@@ -141,6 +141,10 @@ protected:
     void BreakAddress(int level);
     int SymbolInsert(SymbolPackage& package, const char* name, int value);
     int SymLocalInsert(SymbolPackage& package, const char* name, int value);
+    // Both inserts: the name is copied into store (used bytes of size), fullText is the error
+    // when it does not fit.
+    int InsertName(SymbolPackage& package, const char* name, int value, char* store, int& used, int size,
+                   const char* fullText);
     void Error(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Trace(const char* text);
 
