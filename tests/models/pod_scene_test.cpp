@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/host_file.h"
 #include "platform/powervr/pod_scene.h"
 #include "tests/support/test_resource.h"
 #include "tools/powervr_write/pod_writer.h"
@@ -17,24 +18,6 @@ namespace
 {
 
 const std::string kExternal = std::string(V3D_SOURCE_DIR) + "/../shared/fixtures/external/";
-
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out)
-{
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-    {
-        return false;
-    }
-    out.clear();
-    uint8_t buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-    {
-        out.insert(out.end(), buf, buf + n);
-    }
-    fclose(f);
-    return true;
-}
 
 float FloatAt(const SPODMesh& mesh, const CPODData& d, uint32_t vertex, uint32_t component)
 {
@@ -89,7 +72,7 @@ SPODScene SkinnedScene()
 TEST(PodScene, ReadsTheExportersScene)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWhole(kExternal + "Scene_float.pod", bytes))
+    if (!Vantor3D::DefaultReadFile((kExternal + "Scene_float.pod").c_str(), bytes))
     {
         GTEST_SKIP() << "no ../shared/fixtures/external beside the project";
     }

@@ -50,20 +50,3 @@ int MaxChannelDifference(const std::vector<uint8_t>& a, const std::vector<uint8_
     return worst;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
-{
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-    {
-        return false;
-    }
-    out.clear();
-    uint8_t buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-    {
-        out.insert(out.end(), buf, buf + n);
-    }
-    fclose(f);
-    return true;
-}

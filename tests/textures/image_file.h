@@ -10,4 +10,3 @@ bool WritePngRGBA(const std::string& path, const uint8_t* rgba, uint32_t width, 
 bool ReadPngRGBA(const std::string& path, std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height);
 // Largest difference of any channel of any texel; -1 when the sizes differ.
 int MaxChannelDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/io/host_file.h"
 #include "platform/powervr/pvr_format.h"
 #include "platform/powervr/pvrtc.h"
 #include "tests/textures/image_file.h"
@@ -112,7 +113,7 @@ TEST(PvrFormat, ReadsTheToolsLegacyFiles)
     for (const SCase& c : cases)
     {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(kExternal + c.file, bytes))
+        if (!Vantor3D::DefaultReadFile((kExternal + c.file).c_str(), bytes))
         {
             GTEST_SKIP() << "no ../shared/fixtures/external beside the project";
         }
@@ -141,7 +142,7 @@ TEST(PvrFormat, DecodedToolFilesMatchTheirReferences)
 {
     std::vector<uint8_t> belt;
     std::vector<uint8_t> bg;
-    if (!ReadWholeFile(kExternal + "Belt.pvr", belt) || !ReadWholeFile(kExternal + "ui_bg.pvr", bg))
+    if (!Vantor3D::DefaultReadFile((kExternal + "Belt.pvr").c_str(), belt) || !Vantor3D::DefaultReadFile((kExternal + "ui_bg.pvr").c_str(), bg))
     {
         GTEST_SKIP() << "no ../shared/fixtures/external beside the project";
     }
