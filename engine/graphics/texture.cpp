@@ -446,12 +446,16 @@ CTexture* CTexture::GenerateCubemapNormalisation(int size)
     return texture;
 }
 
-CTexture* CTexture::GenerateTexColor(int width, int height)
+namespace
+{
+
+// An empty, clamped, unmipmapped texture of one level for rendering into.
+CTexture* GenerateRenderTarget(ENUM_PixelFormat format, int16_t bits, int width, int height)
 {
     TextureDescription desc;
-    desc.format = PF_RGBA;
-    desc.bitsPerComponent = 8;
-    desc.bitsPerPixel = 32;
+    desc.format = format;
+    desc.bitsPerComponent = format == PF_DEPTH ? bits : 8;
+    desc.bitsPerPixel = bits;
     desc.width = width;
     desc.height = height;
     desc.mipLevels = 1;
@@ -464,23 +468,21 @@ CTexture* CTexture::GenerateTexColor(int width, int height)
     return texture;
 }
 
+} // namespace
+
+CTexture* CTexture::GenerateTexColor(int width, int height)
+{
+    return GenerateRenderTarget(PF_RGBA, 32, width, height);
+}
+
 CTexture* CTexture::GenerateTexDepth(int width, int height)
 {
-    TextureDescription desc;
-    desc.format = PF_DEPTH;
-    desc.bitsPerComponent = 16;
-    desc.bitsPerPixel = 16;
-    desc.width = width;
-    desc.height = height;
-    desc.mipLevels = 1;
-    CTexture* texture = new CTexture();
-    if (!texture->GenTexture(desc, false, true))
+    CTexture* texture = GenerateRenderTarget(PF_DEPTH, 16, width, height);
+    if (texture)
     {
-        delete texture;
-        return nullptr;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return texture;
 }
 
