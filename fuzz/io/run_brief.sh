@@ -23,22 +23,13 @@ cp "$src/tests/fixtures/io/Localizable.strings" "$work/seeds/gzip/plain.txt"
 gzip -c "$src/tests/fixtures/io/Localizable.strings" > "$work/seeds/gzip/strings.gz"
 printf '\x05\x00*WIDGET '"'"'btn1'"'"' {\n *RECT 10 20 0x1F -3.5e2 // note\n /* block */ *TEXT "Play"\n}\n' \
     > "$work/seeds/scanner/layout.txt"
+source "$src/fuzz/brief_lib.sh"
 status=0
 for target in scanner tar strings gzip; do
-    corpus=$work/corpus/$target
-    mkdir -p "$corpus"
     seeds=("$work/seeds/$target")
     if [ -d "$src/tests/fixtures/io/fuzz/$target" ]; then
         seeds+=("$src/tests/fixtures/io/fuzz/$target")
     fi
-    echo "== fuzz_io_$target for ${seconds}s"
-    if ! "$bin/fuzz_io_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$work/" "$corpus" "${seeds[@]}" > "$work/$target.log" 2>&1; then
-        echo "fuzz_io_$target found a fault; see $work/$target.log" >&2
-        tail -30 "$work/$target.log" >&2
-        status=1
-    else
-        tail -1 "$work/$target.log"
-    fi
+    run_fuzzer "$bin/fuzz_io_$target" "$seconds" "$work" "$target" "${seeds[@]}" || status=1
 done
 exit $status

@@ -22,22 +22,13 @@ fi
 for f in "$work"/seeds/pvr/pvrtc*.pvr; do
     { printf '\x04\x04'; tail -c +53 "$f"; } > "$work/seeds/pvrtc/$(basename "$f").bin"
 done
+source "$src/fuzz/brief_lib.sh"
 status=0
 for target in pod pvr pvrtc ana; do
-    corpus=$work/corpus/$target
-    mkdir -p "$corpus"
     seeds=("$work/seeds/$target")
     if [ -d "$src/tests/fixtures/powervr/$target" ]; then
         seeds+=("$src/tests/fixtures/powervr/$target")
     fi
-    echo "== fuzz_$target for ${seconds}s"
-    if ! "$bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$work/" "$corpus" "${seeds[@]}" > "$work/$target.log" 2>&1; then
-        echo "fuzz_$target found a fault; see $work/$target.log" >&2
-        tail -30 "$work/$target.log" >&2
-        status=1
-    else
-        tail -1 "$work/$target.log"
-    fi
+    run_fuzzer "$bin/fuzz_$target" "$seconds" "$work" "$target" "${seeds[@]}" || status=1
 done
 exit $status
