@@ -1,5 +1,7 @@
 #include "platform/host/application.h"
 
+#include "platform/log.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -203,6 +205,11 @@ int Application::Run(ApplicationDelegate* delegate)
             continue;
         }
         ++m_nFrames;
+        if (m_nFrames == 1)
+        {
+            // Start-up timing: what a player waits for before the first picture.
+            PlatformLog::Write("--- first frame drawn");
+        }
         if (options.frames > 0 && m_nFrames >= options.frames)
         {
             // The frame is read back before the swap, while the back buffer still holds it.

@@ -56,17 +56,33 @@ const std::string& AudioEngine::GetResourceRoot()
 
 AudioEngine::AudioEngine()
 {
-    m_bDevice = OpenDevice();
+    m_threadOpen = std::thread([this]() { m_bDevice = OpenDevice(); });
+}
+
+void AudioEngine::WaitForDevice()
+{
+    if (!m_threadOpen.joinable())
+    {
+        return;
+    }
+    m_threadOpen.join();
+    for (const std::string& line : m_vOpenLog)
+    {
+        PlatformLog::Write("%s", line.c_str());
+    }
+    m_vOpenLog.clear();
     if (m_bDevice)
     {
         int channels = Mix_AllocateChannels(NUM_CHANNELS);
         m_vChannelId.assign(channels, 0);
         m_vChannelGain.assign(channels, 1.0f);
+        SetEffectsVolume(m_fEffectsVolume);
     }
 }
 
 AudioEngine::~AudioEngine()
 {
+    WaitForDevice();
     if (m_bDevice)
     {
         Mix_HaltChannel(-1);
@@ -117,7 +133,7 @@ bool AudioEngine::OpenDevice()
     };
     if (tryOpen())
     {
-        PlatformLog::Write("audio: driver %s", m_strDriver.c_str());
+        m_vOpenLog.push_back("audio: driver " + m_strDriver);
         return true;
     }
     std::string reason = SDL_GetError();
@@ -127,10 +143,10 @@ bool AudioEngine::OpenDevice()
     m_bForcedDummy = true;
     if (tryOpen())
     {
-        PlatformLog::Write("audio: no sound device (%s); effects play silently", reason.c_str());
+        m_vOpenLog.push_back("audio: no sound device (" + reason + "); effects play silently");
         return true;
     }
-    PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());
+    m_vOpenLog.push_back(std::string("audio: no sound output at all (") + SDL_GetError() + "); effects are not played");
     return false;
 }
 
@@ -194,6 +210,7 @@ void AudioEngine::ApplyVolume(int channel)
 
 int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan, float gain)
 {
+    WaitForDevice();
     if (!m_bDevice || !path || !*path)
     {
         return 0;
@@ -231,6 +248,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
 
 void AudioEngine::PauseEffect(int id)
 {
+    WaitForDevice();
     int channel = FindChannel(id);
     if (channel >= 0)
     {
@@ -240,6 +258,7 @@ void AudioEngine::PauseEffect(int id)
 
 void AudioEngine::ResumeEffect(int id)
 {
+    WaitForDevice();
     int channel = FindChannel(id);
     if (channel >= 0)
     {
@@ -249,6 +268,7 @@ void AudioEngine::ResumeEffect(int id)
 
 void AudioEngine::StopEffect(int id)
 {
+    WaitForDevice();
     int channel = FindChannel(id);
     if (channel >= 0)
     {
@@ -259,7 +279,8 @@ void AudioEngine::StopEffect(int id)
 
 void AudioEngine::StopAllEffects()
 {
-    if (!m_bDevice)
+    // Nothing can be playing before the device is open.
+    if (IsOpening() || !m_bDevice)
     {
         return;
     }
@@ -273,6 +294,11 @@ void AudioEngine::StopAllEffects()
 void AudioEngine::SetEffectsVolume(float volume)
 {
     m_fEffectsVolume = Clamp01(volume);
+    // Before the device is open the volume is only kept; the open applies it.
+    if (IsOpening())
+    {
+        return;
+    }
     for (size_t channel = 0; channel < m_vChannelId.size(); ++channel)
     {
         ApplyVolume(static_cast<int>(channel));
@@ -281,7 +307,7 @@ void AudioEngine::SetEffectsVolume(float volume)
 
 void AudioEngine::StopBackgroundMusic(bool releaseData)
 {
-    if (!m_bDevice)
+    if (IsOpening() || !m_bDevice)
     {
         return;
     }
