@@ -17,9 +17,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal: a report kept in a file stays readable.
+    CRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
