@@ -188,16 +188,16 @@ Mix_Chunk* AudioEngine::LoadChunk(const char* path)
 
 int AudioEngine::FindChannel(int id) const
 {
+    // The id carries its channel in its low bits (see PlayEffect): the knock rule asks this
+    // for every fresh contact point, so it must not walk the channels.
     if (id <= 0)
     {
         return -1;
     }
-    for (size_t channel = 0; channel < m_vChannelId.size(); ++channel)
+    const size_t channel = static_cast<size_t>(id) % CHANNEL_ID_SPAN;
+    if (channel < m_vChannelId.size() && m_vChannelId[channel] == id)
     {
-        if (m_vChannelId[channel] == id)
-        {
-            return static_cast<int>(channel);
-        }
+        return static_cast<int>(channel);
     }
     return -1;
 }
@@ -239,9 +239,10 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
         PlatformLog::Write("audio: cannot play %s (%s)", path, Mix_GetError());
         return 0;
     }
-    int id = m_idNext;
-    // Ids wrap long before they could collide with a play that is still sounding.
-    m_idNext = m_idNext == 0x7FFFFFFF ? 1 : m_idNext + 1;
+    // A play's id is its serial number and its channel; a channel's id changes with every
+    // play, so an id of a finished play never finds a later one.
+    int id = m_idNext * CHANNEL_ID_SPAN + channel;
+    m_idNext = m_idNext >= 0x7FFFFFFF / CHANNEL_ID_SPAN - 1 ? 1 : m_idNext + 1;
     m_vChannelId[channel] = id;
     return id;
 }

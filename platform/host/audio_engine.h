@@ -72,6 +72,8 @@ private:
     enum
     {
         NUM_CHANNELS = 32,
+        // Play ids are serial * CHANNEL_ID_SPAN + channel.
+        CHANNEL_ID_SPAN = 64,
     };
 
     AudioEngine();
