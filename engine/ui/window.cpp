@@ -15,10 +15,16 @@ std::vector<CWinUI*> CWinUI::m_vDeleteUI;
 CWinUI::CWinUI(const char* layoutName)
 {
     m_style = WIDGET_STYLE_WINDOW;
+    m_flag |= FLAG_TOUCHABLE;
 }
 
 CWinUI::~CWinUI()
 {
+    for (CWidget* widget : m_vWidget)
+    {
+        delete widget;
+    }
+    m_vWidget.clear();
     RemoveUI();
     m_vDeleteUI.erase(std::remove(m_vDeleteUI.begin(), m_vDeleteUI.end(), this), m_vDeleteUI.end());
 }
@@ -32,6 +38,18 @@ void CWinUI::PopupUI(bool modal, bool updateBelow, bool drawBelow)
     m_pBelongUI = m_pTopmostUI;
     m_pTopmostUI = this;
     OnSize();
+}
+
+CWidget* CWinUI::FindWidget(uint32_t id) const
+{
+    for (CWidget* widget : m_vWidget)
+    {
+        if (widget->m_id == id)
+        {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 bool CWinUI::RemoveUI()
@@ -132,9 +150,11 @@ int CWinUI::AllDraw(int debug)
     {
         if ((*it)->IsShow())
         {
+            m_pDrawingUI = *it;
             (*it)->Draw();
         }
     }
+    m_pDrawingUI = nullptr;
     return (int)drawn.size();
 }
 

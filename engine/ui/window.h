@@ -39,9 +39,13 @@ public:
         return const_cast<CWinUI*>(this);
     }
 
-    virtual void Update(double seconds) {}
-    virtual void Draw() {}
+    void Update(double seconds) override {}
+    void Draw() const override {}
     virtual void OnSize() {}
+    // What a screen does when one of its widgets is used; nothing in the base.
+    virtual int DoCommand(CWidget* widget) { return 0; }
+    // The first widget with that id in list order, or null.
+    CWidget* FindWidget(uint32_t id) const;
     virtual void OnTouch(CTouch& touch) {}
     virtual void OnKeyClick(int key, bool released) {}
     virtual void PopupUI(bool modal, bool updateBelow, bool drawBelow);
@@ -59,6 +63,10 @@ public:
     int m_modeUI = UI_RETURN_OK;
     // Opacity multiplying every colour drawn while this window draws.
     float m_fAlpha = 1.0f;
+    int m_nLayoutW = 800;
+    int m_nLayoutH = 600;
+    // Owned; index 0 is the front.
+    std::vector<CWidget*> m_vWidget;
 
     static CWinUI* m_pTopmostUI;
     // The window AllDraw is drawing, else null.
