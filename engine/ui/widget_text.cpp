@@ -90,18 +90,28 @@ Color4f Mul(const Color4f& a, const Color4f& b)
 // Copies at most size - 1 bytes of text, never ending inside a UTF-8 sequence.
 void CopyUTF8(char* out, int size, const char* text)
 {
-    int n = 0;
-    if (text)
+    int n = text ? (int)strnlen(text, (size_t)size) : 0;
+    if (n > size - 1)
     {
-        n = (int)strnlen(text, (size_t)size);
-        if (n > size - 1)
+        n = size - 1;
+    }
+    // Drop a last sequence that its lead byte says is longer than what is left.
+    int lead = n - 1;
+    while (lead >= 0 && ((unsigned char)text[lead] & 0xC0) == 0x80)
+    {
+        --lead;
+    }
+    if (lead >= 0)
+    {
+        const unsigned char c = (unsigned char)text[lead];
+        const int need = c >= 0xF0 ? 4 : (c >= 0xE0 ? 3 : (c >= 0xC0 ? 2 : 1));
+        if (lead + need > n)
         {
-            n = size - 1;
-            while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
-            {
-                --n;
-            }
+            n = lead;
         }
+    }
+    if (n > 0)
+    {
         memcpy(out, text, (size_t)n);
     }
     out[n] = '\0';
@@ -294,7 +304,8 @@ bool CWidgetText::ReadData(CIObasic& stream, const char* keyword)
     SFont& font = GetFont();
     if (strcmp(keyword, "*TXT_PRINT") == 0)
     {
-        char text[TEXT_SIZE];
+        // Read wider than the buffer, so the cut can fall on a character boundary.
+        char text[TEXT_SIZE * 2];
         stream.ReadName(text, '"', sizeof(text));
         SetText(text);
         return true;
