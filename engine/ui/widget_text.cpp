@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,17 @@ namespace
 const int MAX_OUTLINE_STEP = 8;
 // Text textures above this size a side are refused: no phone GPU takes them.
 const int MAX_TEXT_TEXTURE = 2048;
+
+// The whole pixels of an outline offset, at most MAX_OUTLINE_STEP (NaN gives 0).
+int OutlineStep(float offset)
+{
+    const float a = std::fabs(offset);
+    if (!(a == a))
+    {
+        return 0;
+    }
+    return a < (float)MAX_OUTLINE_STEP ? (int)a : MAX_OUTLINE_STEP;
+}
 
 Color4f Mul(const Color4f& a, const Color4f& b)
 {
@@ -197,11 +209,11 @@ void CWidgetAscii::DrawText(const char* text) const
     float x0 = 0.0f;
     if (m_modeText.m_nMode & SModeText::MODE_CENTER)
     {
-        x0 = (float)(-(len * m_nW) / 2);
+        x0 = (float)(-((long long)len * m_nW) / 2);
     }
     else if (m_modeText.m_nMode & SModeText::MODE_RIGHT)
     {
-        x0 = (float)(-len * m_nW);
+        x0 = (float)(-(long long)len * m_nW);
     }
     const Color4f saved = m_pImage->m_key.m_color;
     if (m_modeText.m_nMode & SModeText::MODE_SHADOW)
@@ -212,8 +224,8 @@ void CWidgetAscii::DrawText(const char* text) const
     else if (m_modeText.m_nMode & SModeText::MODE_OUTLINE)
     {
         m_pImage->m_key.m_color = Mul(saved, m_modeText.m_color2);
-        const int ox = std::min(abs((int)m_modeText.m_fShadowX), MAX_OUTLINE_STEP);
-        const int oy = std::min(abs((int)m_modeText.m_fShadowY), MAX_OUTLINE_STEP);
+        const int ox = OutlineStep(m_modeText.m_fShadowX);
+        const int oy = OutlineStep(m_modeText.m_fShadowY);
         for (int o = -oy; o <= oy; ++o)
         {
             for (int r = -ox; r <= ox; ++r)
@@ -360,17 +372,20 @@ void CWidgetText::InitTextImage()
     }
     // Font keywords read so far carry over to the new texture.
     m_fontPending = GetFont();
-    FreeTextImage();
-    m_pTexText = new CTextureDC(m_nW, m_nH);
-    m_pTexText->m_font = m_fontPending;
-    m_pImage = new CBodyImage(m_pTexText);
-    m_pImage->m_blendSrc = GL_ONE;
-    m_pImage->m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
-    m_pImage->m_fPivotX = (float)m_pTexText->m_nWidth * 0.5f;
-    m_pImage->m_fPivotY = (float)m_pTexText->m_nHeight * 0.5f;
-    m_pImage->m_fPosX = m_fX;
-    m_pImage->m_fPosY = m_fY;
-    m_pImage->RefreshMatrix();
+    CTextureDC* texture = new CTextureDC(m_nW, m_nH);
+    texture->m_font = m_fontPending;
+    CBodyImage* image = new CBodyImage(texture);
+    image->m_blendSrc = GL_ONE;
+    image->m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
+    image->m_fPivotX = (float)texture->m_nWidth * 0.5f;
+    image->m_fPivotY = (float)texture->m_nHeight * 0.5f;
+    image->m_fPosX = m_fX;
+    image->m_fPosY = m_fY;
+    image->RefreshMatrix();
+    // The old image lets go of the old texture before the texture goes.
+    ReplaceImage(m_pImage, image);
+    delete m_pTexText;
+    m_pTexText = texture;
 }
 
 void CWidgetText::RefreshText(const char* text)

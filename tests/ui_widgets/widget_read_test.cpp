@@ -287,3 +287,24 @@ TEST_F(WidgetTest, TextKeywordsReachTheFontEvenBeforeTheSize)
     // Picture keywords do not apply to text.
     EXPECT_FALSE(ReadOne(text, "*IMG_STANDARD \"x.png\" { }"));
 }
+
+TEST_F(WidgetTest, ReplacedOrDetachedImagesLeaveNoChildPointingAtThem)
+{
+    CacheFakeTexture("box.png", 40, 40);
+    CCommandWindow window;
+    CWidgetCheckbox* box = window.Add(new CWidgetCheckbox(&window));
+    CWidgetPicture* label = window.Add(new CWidgetPicture(&window));
+    box->m_id = MakeFourCC('b', 'o', 'x', 0);
+    ReadOne(*box, "*IMG_STANDARD \"box.png\" { }");
+    ReadOne(*box, "*IMG_CHECK \"box.png\" { }");
+    ReadOne(*label, "*IMG_STANDARD \"box.png\" { }");
+    ASSERT_EQ(label->SetParent("box"), 1);
+    // A second standard image replaces the first: the mark and the label follow the new one.
+    ReadOne(*box, "*IMG_STANDARD \"box.png\" { *TM_XY 2 2 }");
+    EXPECT_EQ(box->m_pImageCheck->m_pParent, box->m_pImage);
+    EXPECT_EQ(label->m_pImage->m_pParent, box->m_pImage);
+    // Before a window deletes the box, its children are let go.
+    box->DetachImageChildren();
+    EXPECT_EQ(label->m_pImage->m_pParent, nullptr);
+    EXPECT_EQ(box->m_pImageCheck->m_pParent, nullptr);
+}
