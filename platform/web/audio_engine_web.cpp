@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/host_services.h"
+#include "platform/log.h"
 #include "platform/host/audio_engine.h"
 
 namespace
@@ -186,7 +186,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
         std::vector<unsigned char> bytes;
         if (!ReadWhole(resolved, bytes))
         {
-            Vantor3D::HostLog("audio: cannot read %.200s", resolved.c_str());
+            PlatformLog::Write("audio: cannot read %.200s", resolved.c_str());
             return 0;
         }
         web_audio_load(resolved.c_str(), bytes.data(), (int)bytes.size());
