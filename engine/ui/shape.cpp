@@ -106,8 +106,8 @@ void CShape::SetRect(float x, float y, float w, float h, float r)
     }
     const float limit = side / 2.0f;
     float e = r < limit ? r : limit;
-    // Also catches a NaN radius, which would otherwise spread into every point.
-    if (!(e > 0.0f))
+    // A NaN radius would otherwise spread into every point.
+    if (std::isnan(r) || !(e > 0.0f))
     {
         e = 0.0f;
     }
