@@ -15,6 +15,7 @@
 #include "engine/io/localize.h"
 #include "engine/ui/anim_set.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/widget_progress.h"
 #include "engine/ui/window.h"
 
 namespace Vantor3D
@@ -55,6 +56,7 @@ CAppEngine::~CAppEngine()
     DeleteAndClear(CTexture::m_pTexDefaultImage);
     DeleteAndClear(CTexture::m_pCubemapNormalisation);
     DeleteAndClear(CLocalizeFile::m_pLocalizable);
+    CWidgetProgress::FreeSharedShapes();
     CCache::DeleteAllCache(false);
     CAnimSet2D::DeleteAllAnimSet();
     DeleteAndClear(m_pRenderEngine);

@@ -40,6 +40,10 @@ public:
 protected:
     // Draws image with m_pRect set to (x, y, w, h), then puts the rect back over the widget.
     void DrawImagePiece(const CBodyImage* image, float x, float y, float w, float h) const;
+    // Joins a child image's matrix with its parents' first, then draws it.
+    static void DrawImageWithParent(CBodyImage* image, const CShape* shape);
+    // Moves an image (may be null) by (dx, dy).
+    static void MoveImage(CBodyImage* image, float dx, float dy);
     // Replaces *slot with image (the old one freed).
     static void ReplaceImage(CBodyImage*& slot, CBodyImage* image);
     // A deep copy of image, or null.
