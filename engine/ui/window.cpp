@@ -138,6 +138,11 @@ void CWinUI::GetOrthoWH(float& w, float& h) const
 void CWinUI::RefreshMatrix(const Matrix4* parent)
 {
     Matrix4 base;
+    // A sub-window moved on its own still sits in its parent's space.
+    if (!parent && m_modeUI == UI_MODE_SUB && m_pBelongUI)
+    {
+        parent = &m_pBelongUI->m_matUI;
+    }
     if (parent)
     {
         base = *parent;
