@@ -12,6 +12,7 @@ namespace Vantor3D
 {
 
 bool CProgram::m_bExitOnBuildError = true;
+const char* CProgram::m_szExitReportPrefix = "vantor3d";
 
 namespace
 {
@@ -49,16 +50,58 @@ CProgram::~CProgram()
     DeInitGLSL();
 }
 
-void CProgram::ReportBuildError(const char* what, const char* log)
+void CProgram::SetSourceNames(const std::string& name, const std::vector<std::string>& files)
+{
+    m_strName = name;
+    m_vSourceFiles = files;
+}
+
+void CProgram::ReportBuildError(const char* what, const char* log) const
 {
     printf("%s: %s\n", what, log);
     fflush(stdout);
+    // The files of the stage that failed; a link failure involves them all.
+    const std::string stage = what;
+    const char* suffix = stage == "vertex shader" ? ".vert" : stage == "fragment shader" ? ".frag" : nullptr;
+    std::string files;
+    for (const std::string& file : m_vSourceFiles)
+    {
+        const bool ofStage = !suffix || (file.size() >= 5 && file.compare(file.size() - 5, 5, suffix) == 0);
+        if (ofStage)
+        {
+            files += (files.empty() ? "" : ", ") + file;
+        }
+    }
+    // The GL's first line (the first error) goes with the report; the whole log is above it.
+    std::string first = log ? log : "";
+    first = first.substr(0, first.find('\n'));
+    if (first.empty())
+    {
+        first = "the GL gave no log";
+    }
+    const std::string program = m_strName.empty() ? "shader program" : "shader program \"" + m_strName + "\"";
+    const std::string from = files.empty() ? "" : " (" + files + ")";
+    std::string report;
+    if (stage == "program")
+    {
+        report = program + from + " does not link: " + first;
+    }
+    else if (suffix)
+    {
+        report = program + ": the " + stage + from + " does not compile: " + first;
+    }
+    else
+    {
+        report = program + ": " + stage + ": " + first;
+    }
     if (CAppEngine::m_pResource)
     {
         CAppEngine::m_pResource->Log("%s: %s", what, log);
+        CAppEngine::m_pResource->Log("%s", report.c_str());
     }
     if (m_bExitOnBuildError)
     {
+        fprintf(stderr, "%s: %s\n", m_szExitReportPrefix, report.c_str());
         exit(1);
     }
 }

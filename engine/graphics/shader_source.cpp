@@ -8,6 +8,9 @@ namespace Vantor3D
 namespace
 {
 
+// While a program's text is composed, the files read for it.
+std::vector<std::string>* g_pReadFiles = nullptr;
+
 const char* const kDefinePixelLighting = "#define ENABLE_PIXEL_LIGHTING \n";
 const char* const kDefineCartoon = "#define ENABLE_CARTOON \n";
 const char* const kDefinePCF = "#define ENABLE_PCF \n";
@@ -47,9 +50,16 @@ SShaderText ComposePair(const char* vertex, const char* fragment)
 
 } // namespace
 
+// The texts of one program, from the files and the switches.
+static SShaderText ComposeShaderText(ENUM_SHADER_PROGRAM program, const SShaderSwitch& switches);
+
 std::string LoadShaderFile(const char* name)
 {
     std::string path = std::string("shader/") + (name ? name : "");
+    if (g_pReadFiles)
+    {
+        g_pReadFiles->push_back(path);
+    }
     CIOmemory file;
     if (file.LoadFile(path.c_str(), nullptr) == 0 || file.GetData() == nullptr || file.GetLength() <= 0)
     {
@@ -59,6 +69,16 @@ std::string LoadShaderFile(const char* name)
 }
 
 SShaderText ComposeShaderSource(ENUM_SHADER_PROGRAM program, const SShaderSwitch& switches)
+{
+    std::vector<std::string> files;
+    g_pReadFiles = &files;
+    SShaderText text = ComposeShaderText(program, switches);
+    g_pReadFiles = nullptr;
+    text.m_vFiles = files;
+    return text;
+}
+
+static SShaderText ComposeShaderText(ENUM_SHADER_PROGRAM program, const SShaderSwitch& switches)
 {
     SShaderText text;
     switch (program)

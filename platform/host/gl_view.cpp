@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host/host_options.h"
@@ -16,6 +17,7 @@ namespace
 
 GLContextAttrs g_contextAttrs;
 std::string g_strLastError;
+bool g_bLastErrorIsSize = false;
 
 } // namespace
 
@@ -34,6 +36,33 @@ const std::string& GLView::LastError()
     return g_strLastError;
 }
 
+bool GLView::LastErrorIsSize()
+{
+    return g_bLastErrorIsSize;
+}
+
+std::string GLView::CheckDrawableSize(int width, int height, int maxViewportWidth, int maxViewportHeight,
+                                      int maxRenderbufferSize)
+{
+    // Both limits bound what can be drawn: the viewport, and the render targets the passes make
+    // at the drawable's size.
+    int maxW = maxViewportWidth;
+    int maxH = maxViewportHeight;
+    if (maxRenderbufferSize > 0)
+    {
+        maxW = maxW > 0 && maxW < maxRenderbufferSize ? maxW : maxRenderbufferSize;
+        maxH = maxH > 0 && maxH < maxRenderbufferSize ? maxH : maxRenderbufferSize;
+    }
+    if (maxW <= 0 || maxH <= 0 || (width <= maxW && height <= maxH))
+    {
+        return std::string();
+    }
+    char text[200];
+    std::snprintf(text, sizeof(text), "a window of %dx%d pixels is more than this GL can draw (at most %dx%d): give a smaller --size",
+                  width, height, maxW, maxH);
+    return text;
+}
+
 GLView::GLView(Size frameSize, float scaleX, float scaleY)
     : m_frameSize(frameSize), m_fScaleX(scaleX), m_fScaleY(scaleY),
       m_nFramebufferWidth((int)(frameSize.width * scaleX)), m_nFramebufferHeight((int)(frameSize.height * scaleY))
@@ -44,6 +73,8 @@ GLView* GLView::Create(const std::string& name)
 {
     const HostOptions& options = GetHostOptions();
     const GLContextAttrs& attrs = g_contextAttrs;
+    g_strLastError.clear();
+    g_bLastErrorIsSize = false;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -74,6 +105,25 @@ GLView* GLView::Create(const std::string& name)
     if (!context)
     {
         g_strLastError = std::string("no OpenGL ES 2.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+    const std::string tooLarge = CheckDrawableSize(drawableW > 0 ? drawableW : options.width,
+                                                   drawableH > 0 ? drawableH : options.height, viewport[0],
+                                                   viewport[1], renderbuffer);
+    if (!tooLarge.empty())
+    {
+        g_strLastError = tooLarge;
+        g_bLastErrorIsSize = true;
+        SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         return nullptr;
     }
