@@ -160,11 +160,17 @@ TEST_F(TableFrame, SettledThrowOnTheTable)
     std::vector<uint8_t> golden;
     int gw = 0;
     int gh = 0;
-    if ((update && std::string(update) == "1") || !ReadPNG(reference, golden, gw, gh))
+    const bool updating = update && std::string(update) == "1";
+    if (updating || !ReadPNG(reference, golden, gw, gh))
     {
         (void)system(("mkdir -p '" + std::string(V3D_SOURCE_DIR) + "/tests/golden/data'").c_str());
         ASSERT_TRUE(WritePNG(reference, frame.m_vPixel.data(), frame.m_nWidth, frame.m_nHeight));
-        GTEST_SKIP() << "reference written: " << reference << " (look at it, then commit it)";
+        // Asked for, a new reference is no result; a missing one is a failure.
+        if (updating)
+        {
+            GTEST_SKIP() << "reference written: " << reference << " (look at it, then commit it)";
+        }
+        FAIL() << "no reference image; this frame was written as " << reference << " (look at it, then commit it)";
     }
     ASSERT_EQ(gw, frame.m_nWidth);
     ASSERT_EQ(gh, frame.m_nHeight);
