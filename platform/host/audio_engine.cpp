@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/host_services.h"
+#include "platform/log.h"
 #include "platform/host/file_utils.h"
 #include "platform/host/host_options.h"
 
@@ -151,7 +151,7 @@ bool AudioEngine::OpenDevice()
     };
     if (tryOpen())
     {
-        Vantor3D::HostLog("audio: driver %s", m_strDriver.c_str());
+        PlatformLog::Write("audio: driver %s", m_strDriver.c_str());
         return true;
     }
     std::string reason = SDL_GetError();
@@ -161,14 +161,14 @@ bool AudioEngine::OpenDevice()
     m_bForcedDummy = true;
     if (tryOpen())
     {
-        Vantor3D::HostLog("audio: no sound device (%s); effects play silently", reason.c_str());
+        PlatformLog::Write("audio: no sound device (%s); effects play silently", reason.c_str());
         if (!GetHostOptions().verbose)
         {
             std::fprintf(stderr, "dicebowl: no sound device (%s); effects play silently\n", reason.c_str());
         }
         return true;
     }
-    Vantor3D::HostLog("audio: no sound output at all (%s); effects are not played", SDL_GetError());
+    PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());
     return false;
 }
 
@@ -202,7 +202,7 @@ Mix_Chunk* AudioEngine::LoadChunk(const char* path)
     Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
     if (!chunk)
     {
-        Vantor3D::HostLog("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
+        PlatformLog::Write("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
     }
     m_mapChunk[full] = chunk;
     return chunk;
@@ -246,7 +246,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= static_cast<int>(m_vChannelId.size()))
     {
-        Vantor3D::HostLog("audio: every channel is busy, %s not played", path);
+        PlatformLog::Write("audio: every channel is busy, %s not played", path);
         return 0;
     }
     m_vChannelGain[channel] = Clamp01(gain);
@@ -257,7 +257,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
     {
-        Vantor3D::HostLog("audio: cannot play %s (%s)", path, Mix_GetError());
+        PlatformLog::Write("audio: cannot play %s (%s)", path, Mix_GetError());
         return 0;
     }
     int id = m_idNext;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/host_services.h"
+#include "platform/log.h"
 #include "platform/host/host_options.h"
 #include "platform/host/language.h"
 #include "platform/host/utf8.h"
@@ -98,7 +98,7 @@ bool ClearException(JNIEnv* env, const char* name)
     {
         return false;
     }
-    Vantor3D::HostLog("JNI: %s threw", name);
+    PlatformLog::Write("JNI: %s threw", name);
     env->ExceptionDescribe();
     env->ExceptionClear();
     return true;
@@ -117,7 +117,7 @@ jmethodID FindStatic(JNIEnv*& env, jclass& cls, const char* name, const char* si
     {
         // NoSuchMethodError is expected for a host without this service.
         env->ExceptionClear();
-        Vantor3D::HostLog("JNI: no static method %s%s", name, signature);
+        PlatformLog::Write("JNI: no static method %s%s", name, signature);
     }
     return method;
 }
@@ -141,7 +141,7 @@ int JniHelper::OnLoad(JavaVM* vm)
         else
         {
             env->ExceptionClear();
-            Vantor3D::HostLog("JNI: class %s not found", ACTIVITY_CLASS);
+            PlatformLog::Write("JNI: class %s not found", ACTIVITY_CLASS);
         }
     }
     return JNI_VERSION_1_6;
@@ -440,7 +440,7 @@ bool JniHelper::DesktopOpenUrl(const char* url)
     // something other than show a page.
     if (!url || !IsOpenableAddress(url))
     {
-        Vantor3D::HostLog("openUrl: refused %.200s", url ? url : "(null)");
+        PlatformLog::Write("openUrl: refused %.200s", url ? url : "(null)");
         return false;
     }
     // Built before the fork: the child may only make async-signal-safe calls.
@@ -488,13 +488,13 @@ bool JniHelper::DesktopOpenUrl(const char* url)
     } while (got < 0 && errno == EINTR);
     close(report[0]);
     bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
-    Vantor3D::HostLog("openUrl: %.200s %s", url, started ? "opened" : "failed");
+    PlatformLog::Write("openUrl: %.200s %s", url, started ? "opened" : "failed");
     return started;
 }
 
 void JniHelper::DesktopSendScreen(const char* screenName)
 {
-    Vantor3D::HostLog("analytics screen: %s", screenName ? screenName : "");
+    PlatformLog::Write("analytics screen: %s", screenName ? screenName : "");
 }
 
 } // namespace Host
