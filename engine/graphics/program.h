@@ -107,7 +107,8 @@ public:
 protected:
     // Reports a failed build: the info log to standard output, and with the program's name and
     // files to the host log; then, unless m_bExitOnBuildError is clear, says so on stderr and exits.
-    void ReportBuildError(const char* what, const char* log) const;
+    // source: the text that failed to compile, to find the file line of the GL's first error.
+    void ReportBuildError(const char* what, const char* log, const char* source = nullptr) const;
 
     std::string m_strName;
     std::vector<std::string> m_vSourceFiles;

@@ -40,7 +40,7 @@ struct SShaderText
 {
     std::string m_strVertex;
     std::string m_strFragment;
-    // The files read for the two texts, in order ("shader/Skinning.es2.vert", ...).
+    // The files in the two texts, in the order they hold them ("shader/Skinning.es2.vert", ...).
     std::vector<std::string> m_vFiles;
 };
 

@@ -168,23 +168,36 @@ TEST_F(ProgramTest, WithoutASoundDeviceOneLineOfOursAndNoneOfTheLibrarys)
     EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
 }
 
-TEST_F(ProgramTest, AShaderThatDoesNotCompileIsNamedWithItsFile)
+TEST_F(ProgramTest, AShaderThatDoesNotCompileIsNamedWithItsFilesAndLine)
 {
-    // The resource root again, with one shader broken.
-    const std::string res = OUT + "/broken-res";
-    ASSERT_EQ(std::system(("rm -rf '" + res + "' && mkdir -p '" + res + "/shader' && ln -s " V3D_RES_DIR
-                           "/data_dice '" + res + "/data_dice' && cp " V3D_RES_DIR "/shader/* '" + res +
-                           "/shader/' && printf 'void main() { not glsl }\n' >'" + res + "/shader/Simple.es2.frag'")
-                              .c_str()),
-              0);
-    const SRun r = RunShell(PROGRAM + " --headless --frames 1 --resources " + res, "broken_shader", true);
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("dicebowl: shader program \"simple\": the fragment shader (shader/Simple.es2.frag) "
-                         "does not compile: 0:"),
-              std::string::npos)
-        << r.err;
-    // The GL's whole log is still printed (to standard output, captured with stderr here).
-    EXPECT_NE(r.err.find("fragment shader: 0:"), std::string::npos) << r.err;
+    struct
+    {
+        const char* file;  // broken at its third line
+        const char* report;
+    } cases[] = {
+        {"Simple.es2.frag",
+         "dicebowl: shader program \"simple\": the fragment shader (shader/Simple.es2.frag) does not compile: 0:3("},
+        // Two files joined: the GL's line is the joined text's, the report gives the file's.
+        {"TexturedLighting.es2.vert", "dicebowl: shader program \"lighting\": the vertex shader "
+                                      "(shader/Skinning.es2.vert, shader/TexturedLighting.es2.vert) does not compile: "},
+    };
+    for (const auto& c : cases)
+    {
+        // The resource root again, with one shader broken.
+        const std::string res = OUT + "/broken-res";
+        const std::string file = res + "/shader/" + c.file;
+        ASSERT_EQ(std::system(("rm -rf '" + res + "' && mkdir -p '" + res + "/shader' && ln -s " V3D_RES_DIR
+                               "/data_dice '" + res + "/data_dice' && cp " V3D_RES_DIR "/shader/* '" + res +
+                               "/shader/' && sed -i '3i void broken() { not glsl }' '" + file + "'")
+                                  .c_str()),
+                  0);
+        const SRun r = RunShell(PROGRAM + " --headless --frames 1 --resources " + res, "broken_shader", true);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.report), std::string::npos) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find("(at shader/" + std::string(c.file) + ":3)\n"), std::string::npos) << r.err;
+        // The GL's whole log is still printed (to standard output, captured with stderr here).
+        EXPECT_NE(r.err.find(" shader: 0:"), std::string::npos) << r.err;
+    }
 }
 
 // ./run as a player calls it from another folder: relative paths are that folder's.
