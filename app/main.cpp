@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_factory.h"
 #include "app/host/app_delegate.h"
 #include "app/host/resource_host.h"
 #include "platform/host/application.h"
@@ -38,6 +39,8 @@ const char* const USAGE =
     "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
     "  --resources DIR     resource folder (default: res beside the program)\n"
     "  --verbose           print the host log to stderr\n"
+    "  --demo NAME         run a demo instead of the game; effects: shadow maps, cascades,\n"
+    "                      planar stencil shadows and water, in turn (a click shows the next)\n"
     "  --help              show this text\n"
     "\n"
     "Controls:\n"
@@ -175,6 +178,15 @@ int main(int argc, char** argv)
                 return Usage("--lang needs a language code");
             }
             options.language = value;
+            ++i;
+        }
+        else if (arg == "--demo")
+        {
+            if (!FindDemo(value))
+            {
+                return Usage(("--demo needs one of: " + ListDemos()).c_str());
+            }
+            options.demo = value;
             ++i;
         }
         else if (arg == "--resources")

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "platform/log.h"
-#include "platform/host/file_utils.h"
 #include "platform/host/host_options.h"
 
 namespace Host
@@ -58,34 +57,6 @@ void QuietAlsa()
 }
 
 } // namespace
-
-AudioEngine* AudioEngine::m_pInstance = nullptr;
-std::string AudioEngine::m_strResourceRoot;
-
-AudioEngine* AudioEngine::GetInstance()
-{
-    if (!m_pInstance)
-    {
-        m_pInstance = new AudioEngine();
-    }
-    return m_pInstance;
-}
-
-void AudioEngine::End()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
-
-void AudioEngine::SetResourceRoot(const std::string& root)
-{
-    m_strResourceRoot = root;
-}
-
-const std::string& AudioEngine::GetResourceRoot()
-{
-    return m_strResourceRoot;
-}
 
 AudioEngine::AudioEngine()
 {
@@ -170,24 +141,6 @@ bool AudioEngine::OpenDevice()
     }
     PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());
     return false;
-}
-
-std::string AudioEngine::ResolvePath(const char* path)
-{
-    std::string name = path ? path : "";
-    if (name.compare(0, 2, "./") == 0)
-    {
-        name.erase(0, 2);
-    }
-    if (m_strResourceRoot.empty())
-    {
-        return FileUtils::GetInstance()->FullPath(name);
-    }
-    if (!name.empty() && name[0] == '/')
-    {
-        return name;
-    }
-    return m_strResourceRoot + "/" + name;
 }
 
 Mix_Chunk* AudioEngine::LoadChunk(const char* path)

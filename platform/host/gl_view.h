@@ -64,6 +64,8 @@ public:
 
 private:
     GLView() = default;
+    // isSize: the GL cannot draw a surface of the asked size.
+    static void SetLastError(const std::string& error, bool isSize = false);
 
     SDL_Window* m_pWindow = nullptr;
     void* m_context = nullptr;
