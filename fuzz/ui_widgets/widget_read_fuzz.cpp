@@ -29,10 +29,9 @@ namespace
 class CFuzzWindow : public CWinUI
 {
 public:
-    int DoCommand(CWidget* widget) override
+    void DoCommand(CWidget* widget) override
     {
         ++m_numCommand;
-        return 0;
     }
     int m_numCommand = 0;
 };

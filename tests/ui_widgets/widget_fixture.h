@@ -20,10 +20,9 @@
 class CCommandWindow : public Vantor3D::CWinUI
 {
 public:
-    int DoCommand(Vantor3D::CWidget* widget) override
+    void DoCommand(Vantor3D::CWidget* widget) override
     {
         m_vCommand.push_back(widget);
-        return 0;
     }
     // Takes ownership, appended at the back.
     template <typename T>

@@ -303,8 +303,7 @@ TEST_F(WidgetTest, ReplacedOrDetachedImagesLeaveNoChildPointingAtThem)
     ReadOne(*box, "*IMG_STANDARD \"box.png\" { *TM_XY 2 2 }");
     EXPECT_EQ(box->m_pImageCheck->m_pParent, box->m_pImage);
     EXPECT_EQ(label->m_pImage->m_pParent, box->m_pImage);
-    // Before a window deletes the box, its children are let go.
-    box->DetachImageChildren();
+    // A window deleting the box lets its children go first.
+    ASSERT_TRUE(window.DeleteWidget(box->m_id));
     EXPECT_EQ(label->m_pImage->m_pParent, nullptr);
-    EXPECT_EQ(box->m_pImageCheck->m_pParent, nullptr);
 }
