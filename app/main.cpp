@@ -15,6 +15,7 @@
 #include "platform/host/application.h"
 #include "platform/host/file_utils.h"
 #include "platform/host/host_options.h"
+#include "platform/host/input_script.h"
 
 namespace
 {
@@ -35,6 +36,7 @@ const char* const USAGE =
     "  --size WxH          window size in pixels (default 540x960, portrait)\n"
     "  --frames N          stop after N frames\n"
     "  --screenshot FILE   write the last frame as a PNG file\n"
+    "  --input FILE        play the timed events of FILE (scripted play, see docs/input-example.txt)\n"
     "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
     "  --resources DIR     resource folder (default: res beside the program)\n"
     "  --verbose           print the host log to stderr\n"
@@ -44,7 +46,18 @@ const char* const USAGE =
     "  left mouse button        first finger\n"
     "  right mouse button       second finger, follows the mouse while held\n"
     "  Ctrl + left click        park a second finger at that point (click again to lift it)\n"
-    "  Escape or Backspace      back\n";
+    "  Escape or Backspace      back\n"
+    "\n"
+    "Input scripts (--input FILE): the first line is \"dicebowl-input 1\", then one event a line,\n"
+    "led by the frame it comes before (0 is the first frame; each frame is 1/60 s):\n"
+    "  0   down 0 270 760       finger 0 (the left button; 1 is the second finger) down at x y\n"
+    "  3   move 0 270 600       ... moved\n"
+    "  4   up 0 270 420         ... lifted: the dice are thrown\n"
+    "  90  screenshot out.png   write this frame as PNG\n"
+    "  100 key back             the back key\n"
+    "  110 pause / resume       the app goes to the background / comes back\n"
+    "  120 quit                 end the run\n"
+    "\"#\" starts a comment. Offscreen, a script plays as fast as frames are drawn.\n";
 
 bool ParseInt(const char* text, int& out)
 {
@@ -119,6 +132,7 @@ int main(int argc, char** argv)
 {
     Host::HostOptions& options = Host::GetHostOptions();
     bool resourcesGiven = false;
+    std::string inputScript;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -170,6 +184,15 @@ int main(int argc, char** argv)
             options.language = value;
             ++i;
         }
+        else if (arg == "--input")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--input needs a file name");
+            }
+            inputScript = value;
+            ++i;
+        }
         else if (arg == "--resources")
         {
             if (!value || !*value)
@@ -184,6 +207,17 @@ int main(int argc, char** argv)
         {
             return Usage(("unknown option " + arg).c_str());
         }
+    }
+    if (!inputScript.empty())
+    {
+        Host::InputScript script;
+        std::string error;
+        if (!script.Load(inputScript, error))
+        {
+            std::fprintf(stderr, "dicebowl: %s\n", error.c_str());
+            return EXIT_USAGE;
+        }
+        Host::Application::GetInstance()->SetInputScript(script);
     }
     if (!resourcesGiven)
     {
