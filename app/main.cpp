@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/host/app_delegate.h"
 #include "app/host/resource_host.h"
+#include "app/simulate.h"
+#include "engine/core/app_engine.h"
 #include "platform/host/application.h"
 #include "platform/host/file_utils.h"
 #include "platform/host/host_options.h"
@@ -40,6 +43,13 @@ const char* const USAGE =
     "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
     "  --resources DIR     resource folder (default: res beside the program)\n"
     "  --verbose           print the host log to stderr\n"
+    "  --seed S            start the random generator at S (0 and up) instead of the clock\n"
+    "  --simulate N        throw N times headless on the dice world and report how fair the\n"
+    "                      dice are; no window. Repeat it for several series in one report\n"
+    "  --dice K            dice per throw of the --simulate before it, 1 to 4 (default 4)\n"
+    "  --report FILE       write the --simulate report (Markdown) to FILE, not to stdout\n"
+    "  --threads T         --simulate on T threads (default: one per core, at most 8);\n"
+    "                      the numbers do not depend on it\n"
     "  --help              show this text\n"
     "\n"
     "Controls:\n"
@@ -133,6 +143,8 @@ int main(int argc, char** argv)
     Host::HostOptions& options = Host::GetHostOptions();
     bool resourcesGiven = false;
     std::string inputScript;
+    SSimulateOptions simulate;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -203,6 +215,59 @@ int main(int argc, char** argv)
             resourcesGiven = true;
             ++i;
         }
+        else if (arg == "--seed")
+        {
+            int seed = 0;
+            if (!ParseInt(value, seed))
+            {
+                return Usage("--seed needs a whole number, 0 or more");
+            }
+            Vantor3D::CAppEngine::m_nSeedFixed = seed;
+            simulate.m_nSeed = seed;
+            seedGiven = true;
+            ++i;
+        }
+        else if (arg == "--simulate")
+        {
+            SSimulateRun run;
+            if (!ParseInt(value, run.m_numThrows) || run.m_numThrows < 1)
+            {
+                return Usage("--simulate needs a number of throws, 1 or more");
+            }
+            simulate.m_vRun.push_back(run);
+            ++i;
+        }
+        else if (arg == "--dice")
+        {
+            int dice = 0;
+            if (!ParseInt(value, dice) || dice < 1 || dice > 4)
+            {
+                return Usage("--dice needs 1, 2, 3 or 4");
+            }
+            if (simulate.m_vRun.empty())
+            {
+                return Usage("--dice belongs to a --simulate before it");
+            }
+            simulate.m_vRun.back().m_numDice = dice;
+            ++i;
+        }
+        else if (arg == "--report")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--report needs a file name");
+            }
+            simulate.m_strReport = value;
+            ++i;
+        }
+        else if (arg == "--threads")
+        {
+            if (!ParseInt(value, simulate.m_numThreads) || simulate.m_numThreads < 1 || simulate.m_numThreads > 64)
+            {
+                return Usage("--threads needs a number from 1 to 64");
+            }
+            ++i;
+        }
         else
         {
             return Usage(("unknown option " + arg).c_str());
@@ -228,6 +293,33 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dicebowl: resource folder '%s' not found (build it, or give --resources DIR)\n",
                      options.resources.c_str());
         return EXIT_NO_RESOURCES;
+    }
+    if (!simulate.m_vRun.empty())
+    {
+        if (!seedGiven)
+        {
+            simulate.m_nSeed = long(time(nullptr) % 1000000000);
+        }
+        // The report names the command that makes it again.
+        std::string command = "./run";
+        for (const SSimulateRun& run : simulate.m_vRun)
+        {
+            command += " --simulate " + std::to_string(run.m_numThrows) + " --dice " + std::to_string(run.m_numDice);
+        }
+        command += " --seed " + std::to_string(simulate.m_nSeed);
+        if (!simulate.m_strReport.empty())
+        {
+            command += " --report " + simulate.m_strReport;
+        }
+        simulate.m_strResources = options.resources;
+        simulate.m_strCommand = command;
+        simulate.m_bVerbose = options.verbose;
+        simulate.m_bProgress = true;
+        return RunSimulation(simulate);
+    }
+    if (!simulate.m_strReport.empty())
+    {
+        return Usage("--report belongs to --simulate");
     }
     // The render engine cannot start without its shader sources; say so before any window opens.
     if (!Host::FileUtils::IsDirectory(options.resources + "/shader"))
