@@ -2,7 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include "app/app_factory.h"
 #include "app/host/dice_controller.h"
 #include "app/host/host_audio.h"
 #include "engine/audio/audio.h"
@@ -53,7 +52,7 @@ void CAppBare::OnKeyReleased(int code)
     CAppEngine::OnKeyReleased(code);
 }
 
-IAppEngine* CreateApplication(void* param)
+IAppEngine* CreateBareApplication(void* param)
 {
     Vantor3D::CAppEngine::CreateResourceAndRender();
     if (!Vantor3D::CAppEngine::m_pRenderEngine)
