@@ -40,15 +40,13 @@ void CAppBare::ClickSound(int id)
 
 void CAppBare::OnTouchDown(float x, float y, int tapCount)
 {
-    // Lets a person (or a test) see and hear that a press reached the app.
-    Vantor3D::HostLog("OnTouchDown(%.1f, %.1f)", x, y);
+    // Lets a person hear that a press reached the app (the host layer logs where it landed).
     ClickSound(0);
     CAppEngine::OnTouchDown(x, y, tapCount);
 }
 
 void CAppBare::OnKeyReleased(int code)
 {
-    Vantor3D::HostLog("OnKeyReleased(%d)", code);
     CAppEngine::OnKeyReleased(code);
 }
 

@@ -287,6 +287,7 @@ void CAppDice::OnKeyReleased(int code)
     }
     if (modal == m_puiMain)
     {
+        HostLog("back key: saved, leaving");
         m_dataApp.SaveGame_sav();
         m_pfnQuit();
         return;

@@ -1,9 +1,11 @@
 #include "app/host/app_delegate.h"
 
+#include "app/app_dice.h"
 #include "app/app_factory.h"
 #include "app/host/app_host_layer.h"
 #include "app/host/running_app.h"
 #include "engine/core/app_engine.h"
+#include "platform/host/application.h"
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
 
@@ -37,6 +39,8 @@ bool CAppDelegate::ApplicationDidFinishLaunching()
     director->SetAnimationInterval(1.0 / 60.0);
     if (!g_pApp)
     {
+        // The back key on the main screen ends the frame loop, so the teardown still runs.
+        CAppDice::m_pfnQuit = []() { Host::Application::GetInstance()->Quit(); };
         CreateApplication(nullptr);
     }
     if (!g_pApp)
