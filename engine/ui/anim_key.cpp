@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "engine/core/host_services.h"
-#include "engine/io/stream.h"
-
 namespace Vantor3D
 {
 
@@ -25,45 +22,22 @@ bool CAnimKey2D::operator==(const CAnimKey2D& k) const
 
 bool CAnimKey2D::ReadData(CIObasic& stream)
 {
-    if (!stream.SeekAfterTag("{"))
-    {
-        HostLog("Key: no \"{\" before the end of the data");
-        return false;
-    }
-    bool clean = true;
-    bool closed = false;
     bool haveRGB = false;
     bool haveAlpha = false;
-    char token[CIObasic::TOKEN_SIZE];
-    while (stream.FileScan_str(token, sizeof(token)) == 1)
-    {
-        if (strcmp(token, "}") == 0)
-        {
-            closed = true;
-            break;
-        }
+    const bool result = ReadKeywordBlock(stream, "Key", [&](const char* token) {
         // A keyword whose numbers are missing leaves its field as it was; the token that
         // stopped the number is read again as the next token.
         if (strcmp(token, "*TM_XY") == 0)
         {
-            float x = m_xy.x;
-            float y = m_xy.y;
-            stream.FileScan_float2(&x, &y);
-            m_xy = Vert2(x, y);
+            stream.FileScan_float2(&m_xy.x, &m_xy.y);
         }
         else if (strcmp(token, "*SCALE") == 0)
         {
-            float x = m_scale.x;
-            float y = m_scale.y;
-            stream.FileScan_float2(&x, &y);
-            m_scale = Vert2(x, y);
+            stream.FileScan_float2(&m_scale.x, &m_scale.y);
         }
         else if (strcmp(token, "*SCALE_POST") == 0)
         {
-            float x = m_scalePost.x;
-            float y = m_scalePost.y;
-            stream.FileScan_float2(&x, &y);
-            m_scalePost = Vert2(x, y);
+            stream.FileScan_float2(&m_scalePost.x, &m_scalePost.y);
         }
         else if (strcmp(token, "*RGB") == 0)
         {
@@ -83,22 +57,19 @@ bool CAnimKey2D::ReadData(CIObasic& stream)
                 m_fRotate = degrees * kDegree;
             }
         }
-        else if (!stream.CheckRemark(token))
+        else
         {
-            clean = false;
+            return false;
         }
-    }
+        return true;
+    });
     if (haveAlpha && !haveRGB)
     {
         m_color.r = m_color.a;
         m_color.g = m_color.a;
         m_color.b = m_color.a;
     }
-    if (!closed)
-    {
-        HostLog("Key: block not closed before the end of the data");
-    }
-    return clean && closed;
+    return result;
 }
 
 } // namespace Vantor3D

@@ -2,12 +2,43 @@
 // One key frame of a 2D look: offset, scale about the pivot, scale after the rotation, colour
 // and rotation. Images, widget states and animation sets are all made of these keys.
 
+#include <cstring>
+
+#include "engine/core/host_services.h"
+#include "engine/io/stream.h"
 #include "engine/math/color.h"
 
 namespace Vantor3D
 {
 
-class CIObasic;
+// The brace block every 2D reader shares: skips to "{", then offers each token up to "}" to
+// keyword(token), which returns false for a token it does not take; such a token, unless it
+// is a comment, marks the block unclean. False when the block was unclean or had no "{" or no
+// "}" (logged under what); everything that could be read is kept either way.
+template <class FKeyword>
+bool ReadKeywordBlock(CIObasic& stream, const char* what, FKeyword keyword)
+{
+    if (!stream.SeekAfterTag("{"))
+    {
+        HostLog("%s: no \"{\" before the end of the data", what);
+        return false;
+    }
+    bool clean = true;
+    char token[CIObasic::TOKEN_SIZE];
+    while (stream.FileScan_str(token, sizeof(token)) == 1)
+    {
+        if (strcmp(token, "}") == 0)
+        {
+            return clean;
+        }
+        if (!keyword(token) && !stream.CheckRemark(token))
+        {
+            clean = false;
+        }
+    }
+    HostLog("%s: block not closed before the end of the data", what);
+    return false;
+}
 
 class CAnimKey2D
 {

@@ -243,25 +243,11 @@ void CBodyImage::DrawDebug() const
 
 bool CBodyImage::ReadData(CIObasic& stream)
 {
-    if (!stream.SeekAfterTag("{"))
-    {
-        HostLog("Image: no \"{\" before the end of the data");
-        return false;
-    }
-    bool clean = true;
-    bool closed = false;
     bool haveOffset = false;
     bool havePivot = false;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
-    char token[CIObasic::TOKEN_SIZE];
-    while (stream.FileScan_str(token, sizeof(token)) == 1)
-    {
-        if (strcmp(token, "}") == 0)
-        {
-            closed = true;
-            break;
-        }
+    const bool result = ReadKeywordBlock(stream, "Image", [&](const char* token) {
         if (strcmp(token, "*TM_XY") == 0)
         {
             stream.FileScan_float2(&offsetX, &offsetY);
@@ -278,10 +264,8 @@ bool CBodyImage::ReadData(CIObasic& stream)
         }
         else if (strcmp(token, "*KEY") == 0)
         {
-            if (!m_key.ReadData(stream))
-            {
-                clean = false;
-            }
+            // An unclean key block is logged by the key reader and does not spoil the image.
+            m_key.ReadData(stream);
         }
         else if (strcmp(token, "*ANIM_NAME") == 0)
         {
@@ -292,11 +276,12 @@ bool CBodyImage::ReadData(CIObasic& stream)
                 HostLog("Image: no clip \"%s\" in the 2D animation set; the image keeps its key", name);
             }
         }
-        else if (!stream.CheckRemark(token))
+        else
         {
-            clean = false;
+            return false;
         }
-    }
+        return true;
+    });
     if (haveOffset && !havePivot)
     {
         m_fPivotX = GetWidth() / 2.0f;
@@ -309,12 +294,8 @@ bool CBodyImage::ReadData(CIObasic& stream)
     }
     m_fPosX = offsetX;
     m_fPosY = offsetY;
-    if (!closed)
-    {
-        HostLog("Image: block not closed before the end of the data");
-    }
     RefreshMatrix();
-    return clean && closed;
+    return result;
 }
 
 } // namespace Vantor3D

@@ -217,7 +217,8 @@ int CWinUI::LoadFile(const char* name)
 
 void CWinUI::ReadWindowSection(CIObasic& stream, const char* file)
 {
-    char name[CIObasic::TOKEN_SIZE];
+    // Read whole (up to a bound far past the buffer) so that the complaint can say how long.
+    char name[CIObasic::PRINTF_SIZE];
     stream.ReadName(name, '"', (int)sizeof(name));
     if (std::strlen(name) >= sizeof(m_szName))
     {
@@ -276,6 +277,9 @@ int CWinUI::LoadFile_ui2(CIObasic& stream)
     int count = 0;
     // A section keyword found where a '}' was due belongs to the next section.
     bool pending = false;
+    // Braces met between sections: the block of an unknown section, whose keywords are skipped
+    // without a complaint each.
+    int strayDepth = 0;
     for (;;)
     {
         if (!pending && stream.FileScan_str(token, (int)sizeof(token)) <= 0)
@@ -291,12 +295,21 @@ int CWinUI::LoadFile_ui2(CIObasic& stream)
         const uint32_t style = LayoutSectionStyle(token);
         if (style == 0)
         {
-            if (!stream.CheckRemark(token) && token[0] == '*')
+            if (std::strcmp(token, "{") == 0)
+            {
+                ++strayDepth;
+            }
+            else if (std::strcmp(token, "}") == 0)
+            {
+                strayDepth = strayDepth > 0 ? strayDepth - 1 : 0;
+            }
+            else if (!stream.CheckRemark(token) && token[0] == '*' && strayDepth == 0)
             {
                 LayoutLog(stream, file, "unknown section %s", token);
             }
             continue;
         }
+        strayDepth = 0;
         CWidget* widget = CreateWidgetOfStyle(style, this);
         ++count;
         char idText[CIObasic::TOKEN_SIZE];

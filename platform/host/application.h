@@ -34,6 +34,7 @@ public:
     {
         EXIT_OK = 0,
         EXIT_LAUNCH_FAILED = 1,
+        EXIT_BAD_OPTION = 2,
         EXIT_NO_VIDEO = 3,
         EXIT_NO_GL = 4,
         EXIT_SCREENSHOT_FAILED = 5,
@@ -67,6 +68,9 @@ public:
     }
 
 private:
+    // The browser host drives this object from the page's own callbacks.
+    friend struct WebApplication;
+
     Application() = default;
     bool StartVideo();
     void HandleWindowEvent(ApplicationDelegate* delegate, int event);

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
+#include <dlfcn.h>
 
-#include "engine/core/host_services.h"
-#include "platform/host/file_utils.h"
+#include <cmath>
+#include <cstdio>
+
+#include "platform/log.h"
+#include "platform/host/host_options.h"
 
 namespace Host
 {
@@ -24,35 +27,36 @@ float Clamp01(float value)
     return value < 1.0f ? value : 1.0f;
 }
 
-} // namespace
-
-AudioEngine* AudioEngine::m_pInstance = nullptr;
-std::string AudioEngine::m_strResourceRoot;
-
-AudioEngine* AudioEngine::GetInstance()
+// libasound writes its own errors to stderr, eight lines on a machine without a sound card on
+// every start; the one line of ours says what they mean.
+void DropAlsaError(const char* file, int line, const char* function, int err, const char* format, ...)
 {
-    if (!m_pInstance)
+}
+
+void QuietAlsa()
+{
+    static bool done = false;
+    if (done)
     {
-        m_pInstance = new AudioEngine();
+        return;
     }
-    return m_pInstance;
+    done = true;
+    // SDL loads libasound itself when audio starts; this handle is never closed, so the library
+    // SDL gets is this one, with the handler in place.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+    {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    {
+        set(&DropAlsaError);
+    }
 }
 
-void AudioEngine::End()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
-
-void AudioEngine::SetResourceRoot(const std::string& root)
-{
-    m_strResourceRoot = root;
-}
-
-const std::string& AudioEngine::GetResourceRoot()
-{
-    return m_strResourceRoot;
-}
+} // namespace
 
 AudioEngine::AudioEngine()
 {
@@ -94,6 +98,7 @@ AudioEngine::~AudioEngine()
 
 bool AudioEngine::OpenDevice()
 {
+    QuietAlsa();
     auto tryOpen = [this]() -> bool
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -117,7 +122,7 @@ bool AudioEngine::OpenDevice()
     };
     if (tryOpen())
     {
-        Vantor3D::HostLog("audio: driver %s", m_strDriver.c_str());
+        PlatformLog::Write("audio: driver %s", m_strDriver.c_str());
         return true;
     }
     std::string reason = SDL_GetError();
@@ -127,29 +132,15 @@ bool AudioEngine::OpenDevice()
     m_bForcedDummy = true;
     if (tryOpen())
     {
-        Vantor3D::HostLog("audio: no sound device (%s); effects play silently", reason.c_str());
+        PlatformLog::Write("audio: no sound device (%s); effects play silently", reason.c_str());
+        if (!GetHostOptions().verbose)
+        {
+            std::fprintf(stderr, "dicebowl: no sound device (%s); effects play silently\n", reason.c_str());
+        }
         return true;
     }
-    Vantor3D::HostLog("audio: no sound output at all (%s); effects are not played", SDL_GetError());
+    PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());
     return false;
-}
-
-std::string AudioEngine::ResolvePath(const char* path)
-{
-    std::string name = path ? path : "";
-    if (name.compare(0, 2, "./") == 0)
-    {
-        name.erase(0, 2);
-    }
-    if (m_strResourceRoot.empty())
-    {
-        return FileUtils::GetInstance()->FullPath(name);
-    }
-    if (!name.empty() && name[0] == '/')
-    {
-        return name;
-    }
-    return m_strResourceRoot + "/" + name;
 }
 
 Mix_Chunk* AudioEngine::LoadChunk(const char* path)
@@ -164,7 +155,7 @@ Mix_Chunk* AudioEngine::LoadChunk(const char* path)
     Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
     if (!chunk)
     {
-        Vantor3D::HostLog("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
+        PlatformLog::Write("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
     }
     m_mapChunk[full] = chunk;
     return chunk;
@@ -208,7 +199,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= static_cast<int>(m_vChannelId.size()))
     {
-        Vantor3D::HostLog("audio: every channel is busy, %s not played", path);
+        PlatformLog::Write("audio: every channel is busy, %s not played", path);
         return 0;
     }
     m_vChannelGain[channel] = Clamp01(gain);
@@ -219,7 +210,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
     {
-        Vantor3D::HostLog("audio: cannot play %s (%s)", path, Mix_GetError());
+        PlatformLog::Write("audio: cannot play %s (%s)", path, Mix_GetError());
         return 0;
     }
     int id = m_idNext;
