@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/app_factory.h"
 #include "app/host/app_delegate.h"
 #include "app/host/resource_host.h"
 #include "app/simulate.h"
@@ -48,6 +49,8 @@ const char* const USAGE =
     "  --report FILE       write the --simulate report (Markdown) to FILE, not to stdout\n"
     "  --threads T         --simulate on T threads (default: one per core, at most 8);\n"
     "                      the numbers do not depend on it\n"
+    "  --demo NAME         run a demo instead of the game; effects: shadow maps, cascades,\n"
+    "                      planar stencil shadows and water, in turn (a click shows the next)\n"
     "  --help              show this text\n"
     "\n"
     "Controls:\n"
@@ -180,6 +183,15 @@ int main(int argc, char** argv)
                 return Usage("--lang needs a language code");
             }
             options.language = value;
+            ++i;
+        }
+        else if (arg == "--demo")
+        {
+            if (!FindDemo(value))
+            {
+                return Usage(("--demo needs one of: " + ListDemos()).c_str());
+            }
+            options.demo = value;
             ++i;
         }
         else if (arg == "--resources")

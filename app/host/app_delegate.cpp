@@ -6,6 +6,7 @@
 #include "engine/core/app_engine.h"
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
+#include "platform/host/host_options.h"
 
 const char* const CAppDelegate::APP_NAME = "Dice Bowl";
 
@@ -37,7 +38,8 @@ bool CAppDelegate::ApplicationDidFinishLaunching()
     director->SetAnimationInterval(1.0 / 60.0);
     if (!g_pApp)
     {
-        CreateApplication(nullptr);
+        const SDemoEntry* demo = FindDemo(Host::GetHostOptions().demo.c_str());
+        demo ? demo->m_pCreate(nullptr) : CreateApplication(nullptr);
     }
     if (!g_pApp)
     {

@@ -13,6 +13,7 @@
 #include "engine/graphics/scene.h"
 #include "engine/graphics/texture.h"
 #include "engine/io/localize.h"
+#include "engine/ui/anim_set.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/window.h"
 
@@ -55,6 +56,7 @@ CAppEngine::~CAppEngine()
     DeleteAndClear(CTexture::m_pCubemapNormalisation);
     DeleteAndClear(CLocalizeFile::m_pLocalizable);
     CCache::DeleteAllCache(false);
+    CAnimSet2D::DeleteAllAnimSet();
     DeleteAndClear(m_pRenderEngine);
     DeleteAndClear(m_pResource);
     DeleteAndClear(m_pController);

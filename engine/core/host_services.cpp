@@ -5,6 +5,7 @@
 
 #include "engine/core/app_engine.h"
 #include "engine/core/resource_manager.h"
+#include "platform/log.h"
 
 namespace Vantor3D
 {
@@ -29,6 +30,21 @@ void HostLog(const char* format, ...)
     vsnprintf(line, sizeof(line), format, args);
     va_end(args);
     res->Log("%s", line);
+}
+
+namespace
+{
+
+void ForwardPlatformLine(const char* line)
+{
+    HostLog("%s", line);
+}
+
+} // namespace
+
+void InstallPlatformLog()
+{
+    PlatformLog::SetSink(&ForwardPlatformLine);
 }
 
 } // namespace Vantor3D

@@ -11,4 +11,8 @@ double HostNow();
 // One diagnostic line through the host services; dropped when none are installed.
 void HostLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Routes the platform readers' lines (POD, PVR, the host's audio and bridge) into HostLog.
+// Done once at start-up, wherever the engine's statics are linked in.
+void InstallPlatformLog();
+
 } // namespace Vantor3D

@@ -162,6 +162,8 @@ void CRenderEngineES2::SetShaderShadow(bool pcf)
         return;
     }
     SetFlag(GLF_PCF, pcf);
+    m_programShadowmap.m_shadowTexel.SetMapSize(m_fboShadowmap.m_nWidth, m_fboShadowmap.m_nHeight);
+    m_programCSM.m_shadowTexel.SetMapSize(m_fboShadowmap.m_nWidth, m_fboShadowmap.m_nHeight);
     LoadShader(m_programShadowmap, SHADER_SHADOWMAP);
     LoadShader(m_programCSM, SHADER_SHADOW_CSM);
 }

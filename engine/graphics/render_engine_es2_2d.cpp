@@ -8,12 +8,8 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/texture.h"
-#include "engine/ui/touch.h"
-
-#if __has_include("engine/ui/shape.h")
 #include "engine/ui/shape.h"
-#define V3D_HAVE_SHAPE 1
-#endif
+#include "engine/ui/touch.h"
 
 namespace Vantor3D
 {
@@ -61,13 +57,11 @@ void CRenderEngineES2::DrawImage(const CTexture* texture, const Matrix4& matrix,
     m_pProgram->ActiveColor(color);
     const CTexture* bound = texture ? texture : CTexture::m_pTexDefaultWhite;
     glBindTexture(GL_TEXTURE_2D, bound ? bound->m_idTexture : 0);
-#ifdef V3D_HAVE_SHAPE
     if (shape != nullptr)
     {
         DrawShape(*shape);
         return;
     }
-#endif
     // The shared rectangle over the whole texture, as a fan (0,0), (w,0), (w,h), (0,h).
     float w = bound ? static_cast<float>(bound->m_nWidth) : 1.0f;
     float h = bound ? static_cast<float>(bound->m_nHeight) : 1.0f;
@@ -85,9 +79,7 @@ void CRenderEngineES2::DrawImage(const CTexture* texture, const Matrix4& matrix,
 
 void CRenderEngineES2::DrawShape(const CShape& shape)
 {
-#ifdef V3D_HAVE_SHAPE
     DrawShapeArrays(shape.m_pVertex, shape.m_pUV, shape.m_numVertex, shape.m_modeGL);
-#endif
 }
 
 void CRenderEngineES2::DrawShapeArrays(const Vert2* vertex, const Vert2* uv, int count, GLenum mode)

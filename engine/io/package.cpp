@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/host_services.h"
 #include "engine/io/directory.h"
 #include "engine/io/stream.h"
 
@@ -42,10 +43,34 @@ bool ParseOctalSize(const unsigned char* field, long long& size)
     return true;
 }
 
+// The name field of a header, of which only the first `available` bytes may be there.
+std::string HeaderName(const unsigned char* header, long long available)
+{
+    std::string name;
+    for (long long i = 0; i < SPackEntry::NAME_FIELD && i < available && header[TAR_NAME_AT + i] != 0; ++i)
+    {
+        name += static_cast<char>(header[TAR_NAME_AT + i]);
+    }
+    return name;
+}
+
+bool AllZero(const unsigned char* bytes, long long count)
+{
+    for (long long i = 0; i < count; ++i)
+    {
+        if (bytes[i] != 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CPackFile::CPackFile(const char* tarPath)
 {
+    m_strPath = tarPath ? tarPath : "";
     m_pFile = new CIOmemory(0);
     if (!m_pFile->FileOpen(tarPath, "rb"))
     {
@@ -104,17 +129,40 @@ int CPackFile::CreateCacheByTar()
     m_pFile->FileRewind();
     const long long length = m_pFile->FileSize();
     unsigned char header[BLOCK];
-    while (m_pFile->FileRead(header, 1, BLOCK) == BLOCK)
+    // Whatever stops the walk early drops the entries from there on; say which, once, so a
+    // missing file can be traced to a damaged package rather than a missing name.
+    std::string dropped;
+    bool cut = false;
+    for (;;)
     {
+        const long long left = length - m_pFile->FileTell();
+        if (left < BLOCK)
+        {
+            // Zero bytes short of a block are the tail of the end marker, not an entry.
+            if (left > 0 && m_pFile->FileRead(header, 1, static_cast<unsigned>(left)) == static_cast<unsigned>(left))
+            {
+                cut = !AllZero(header, left);
+                dropped = HeaderName(header, left);
+            }
+            break;
+        }
+        if (m_pFile->FileRead(header, 1, BLOCK) != BLOCK)
+        {
+            break;
+        }
         long long size = 0;
         if (!ParseOctalSize(header + TAR_SIZE_AT, size))
         {
+            cut = true;
+            dropped = HeaderName(header, BLOCK);
             break;
         }
         const long long offset = m_pFile->FileTell();
         // Data that runs past the end of the tar is no entry: loading it could only fail.
         if (size > length - offset)
         {
+            cut = true;
+            dropped = HeaderName(header, BLOCK);
             break;
         }
         if (header[TAR_TYPE_AT] == '0')
@@ -136,6 +184,11 @@ int CPackFile::CreateCacheByTar()
         {
             break;
         }
+    }
+    if (cut)
+    {
+        HostLog("package %.120s: cut short or damaged at \"%.100s\"; it and any entries after it are not loaded",
+                m_strPath.c_str(), dropped.empty() ? "(no name)" : dropped.c_str());
     }
     return static_cast<int>(m_vEntry.size());
 }

@@ -60,6 +60,8 @@ public:
 
 private:
     CIOmemory* m_pFile = nullptr;
+    // The tar's path as opened, to name it in the log.
+    std::string m_strPath;
     std::string m_strBaseDir;
     std::vector<SPackEntry> m_vEntry;
     // Entry name to its first index in m_vEntry, so a lookup costs the same for any package.

@@ -84,4 +84,26 @@ void CTransitPosition::Lerp(Vectormath::Aos::Vector4& out) const
     out = m_posFrom + (m_posTo - m_posFrom) * m_fRatio;
 }
 
+void CTransitKey2D::Reset(const CAnimKey2D& from, const CAnimKey2D& to, float duration, int interpolation)
+{
+    m_keyFrom = from;
+    m_keyTo = to;
+    SetParam(interpolation);
+    Restart(duration);
+}
+
+void CTransitKey2D::Lerp(CAnimKey2D& out) const
+{
+    out.Lerp(m_keyFrom, m_keyTo, m_fRatio);
+}
+
+float CTransitScale::GetValue() const
+{
+    if (IsRunning())
+    {
+        return m_fValueFrom + (m_fValueTo - m_fValueFrom) * m_fRatio;
+    }
+    return m_fValue;
+}
+
 } // namespace Vantor3D

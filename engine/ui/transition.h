@@ -3,6 +3,7 @@
 // [0, 1]. Images, widgets, windows and camera glides all run on CTransition; the curve is chosen
 // by ENUM_INTERPOLATION.
 
+#include "engine/ui/anim_key.h"
 #include "platform/vectormath/vectormath_aos.h"
 
 namespace Vantor3D
@@ -69,6 +70,39 @@ public:
 
     Vectormath::Aos::Vector4 m_posFrom{0.0f, 0.0f, 0.0f, 0.0f};
     Vectormath::Aos::Vector4 m_posTo{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// A key look blended from one key to another: images animate their state keys with it.
+class CTransitKey2D : public CTransition
+{
+public:
+    CTransitKey2D() = default;
+    CTransitKey2D(const CTransitKey2D&) = default;
+    CTransitKey2D& operator=(const CTransitKey2D&) = default;
+
+    // Starts over from one key to another along a curve.
+    void Reset(const CAnimKey2D& from, const CAnimKey2D& to, float duration, int interpolation);
+    // out = the blend of the two keys at the current ratio.
+    virtual void Lerp(CAnimKey2D& out) const;
+
+    CAnimKey2D m_keyFrom;
+    CAnimKey2D m_keyTo;
+};
+
+// One value (a progress bar's fill) moving from one value to another.
+class CTransitScale : public CTransition
+{
+public:
+    CTransitScale() = default;
+    CTransitScale(const CTransitScale&) = default;
+    CTransitScale& operator=(const CTransitScale&) = default;
+
+    // from + (to - from) * ratio while running, m_fValue afterwards.
+    float GetValue() const;
+
+    float m_fValueFrom = 0.0f;
+    float m_fValueTo = 0.0f;
+    float m_fValue = 0.0f;
 };
 
 } // namespace Vantor3D

@@ -9,6 +9,7 @@ namespace Vantor3D
 {
 
 CWinUI* CWinUI::m_pTopmostUI = nullptr;
+CWinUI* CWinUI::m_pDrawingUI = nullptr;
 std::vector<CWinUI*> CWinUI::m_vDeleteUI;
 
 CWinUI::CWinUI(const char* layoutName)

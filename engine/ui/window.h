@@ -57,8 +57,12 @@ public:
 
     // In the stack, m_pBelongUI links a window to the one below it.
     int m_modeUI = UI_RETURN_OK;
+    // Opacity multiplying every colour drawn while this window draws.
+    float m_fAlpha = 1.0f;
 
     static CWinUI* m_pTopmostUI;
+    // The window AllDraw is drawing, else null.
+    static CWinUI* m_pDrawingUI;
     static std::vector<CWinUI*> m_vDeleteUI;
 };
 

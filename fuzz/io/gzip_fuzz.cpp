@@ -1,5 +1,6 @@
 // The gzip stream over arbitrary bytes, compressed or not: the bytes go to a scratch file that
-// the stream opens, then every read path is driven to the end.
+// the stream opens, then every read path is driven to the end. The scratch file lives in the
+// fuzzer's working folder and is removed when the process ends.
 
 #include <unistd.h>
 
@@ -27,7 +28,9 @@ void Check(bool ok)
 
 const std::string& ScratchPath()
 {
-    static const std::string path = "/tmp/fuzz_io_gzip_" + std::to_string(getpid()) + ".gz";
+    static const std::string path = "fuzz_io_gzip_" + std::to_string(getpid()) + ".gz";
+    static const bool cleanup = (atexit([] { remove(path.c_str()); }), true);
+    (void)cleanup;
     return path;
 }
 

@@ -51,6 +51,9 @@ public:
     Input& GetInput() { return m_input; }
 
 private:
+    // The browser host drives this object from the page's own callbacks.
+    friend struct WebApplication;
+
     Application() = default;
     bool StartVideo();
     void HandleWindowEvent(ApplicationDelegate* delegate, int event);

@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "engine/core/host_services.h"
-#include "platform/host/file_utils.h"
+#include "platform/log.h"
 
 namespace Host
 {
@@ -25,34 +24,6 @@ float Clamp01(float value)
 }
 
 } // namespace
-
-AudioEngine* AudioEngine::m_pInstance = nullptr;
-std::string AudioEngine::m_strResourceRoot;
-
-AudioEngine* AudioEngine::GetInstance()
-{
-    if (!m_pInstance)
-    {
-        m_pInstance = new AudioEngine();
-    }
-    return m_pInstance;
-}
-
-void AudioEngine::End()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
-
-void AudioEngine::SetResourceRoot(const std::string& root)
-{
-    m_strResourceRoot = root;
-}
-
-const std::string& AudioEngine::GetResourceRoot()
-{
-    return m_strResourceRoot;
-}
 
 AudioEngine::AudioEngine()
 {
@@ -117,7 +88,7 @@ bool AudioEngine::OpenDevice()
     };
     if (tryOpen())
     {
-        Vantor3D::HostLog("audio: driver %s", m_strDriver.c_str());
+        PlatformLog::Write("audio: driver %s", m_strDriver.c_str());
         return true;
     }
     std::string reason = SDL_GetError();
@@ -127,29 +98,11 @@ bool AudioEngine::OpenDevice()
     m_bForcedDummy = true;
     if (tryOpen())
     {
-        Vantor3D::HostLog("audio: no sound device (%s); effects play silently", reason.c_str());
+        PlatformLog::Write("audio: no sound device (%s); effects play silently", reason.c_str());
         return true;
     }
-    Vantor3D::HostLog("audio: no sound output at all (%s); effects are not played", SDL_GetError());
+    PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());
     return false;
-}
-
-std::string AudioEngine::ResolvePath(const char* path)
-{
-    std::string name = path ? path : "";
-    if (name.compare(0, 2, "./") == 0)
-    {
-        name.erase(0, 2);
-    }
-    if (m_strResourceRoot.empty())
-    {
-        return FileUtils::GetInstance()->FullPath(name);
-    }
-    if (!name.empty() && name[0] == '/')
-    {
-        return name;
-    }
-    return m_strResourceRoot + "/" + name;
 }
 
 Mix_Chunk* AudioEngine::LoadChunk(const char* path)
@@ -164,7 +117,7 @@ Mix_Chunk* AudioEngine::LoadChunk(const char* path)
     Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
     if (!chunk)
     {
-        Vantor3D::HostLog("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
+        PlatformLog::Write("audio: cannot load %s (%s)", full.c_str(), Mix_GetError());
     }
     m_mapChunk[full] = chunk;
     return chunk;
@@ -208,7 +161,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= static_cast<int>(m_vChannelId.size()))
     {
-        Vantor3D::HostLog("audio: every channel is busy, %s not played", path);
+        PlatformLog::Write("audio: every channel is busy, %s not played", path);
         return 0;
     }
     m_vChannelGain[channel] = Clamp01(gain);
@@ -219,7 +172,7 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
     {
-        Vantor3D::HostLog("audio: cannot play %s (%s)", path, Mix_GetError());
+        PlatformLog::Write("audio: cannot play %s (%s)", path, Mix_GetError());
         return 0;
     }
     int id = m_idNext;

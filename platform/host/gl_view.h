@@ -58,6 +58,7 @@ public:
 
 private:
     GLView() = default;
+    static void SetLastError(const std::string& error);
 
     SDL_Window* m_pWindow = nullptr;
     void* m_context = nullptr;

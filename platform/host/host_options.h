@@ -24,6 +24,8 @@ struct HostOptions
     std::string resources = "res";
     // Host log lines go to stderr.
     bool verbose = false;
+    // A demo to run in place of the game (--demo NAME); empty for the game.
+    std::string demo;
 };
 
 // The options of the running program (defaults until the program sets them).

@@ -1,6 +1,8 @@
 #include "platform/host/image.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <SDL2/SDL.h>
+#endif
 #include <png.h>
 
 #include <csetjmp>
@@ -8,6 +10,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace Host
 {
@@ -17,7 +20,24 @@ namespace
 
 // Images larger than this are refused before any allocation: a lying header cannot make the
 // decoder ask for gigabytes. The largest texture the engine uses is far below it.
-const uint64_t MAX_PIXELS = 8192ull * 8192ull;
+// No texture of the game comes near this, and GL ES 2.0 devices stop at 4096 a side or less:
+// a file that asks for more is refused before anything is allocated for it.
+const uint32_t MAX_SIDE = 4096;
+const uint64_t MAX_PIXELS = uint64_t(MAX_SIDE) * MAX_SIDE;
+
+bool SizeUsable(uint64_t width, uint64_t height)
+{
+    return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE && width * height <= MAX_PIXELS;
+}
+
+// Every coding mode spends at least one bit on each 8 x 8 block of the first component, so a
+// file shorter than that for its claimed size cannot hold the picture; the decoder would invent
+// the rest (at the full allocation and decode cost) and call it a success.
+bool JpegBytesCanHold(uint64_t width, uint64_t height, size_t size)
+{
+    const uint64_t blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    return uint64_t(size) * 8 >= blocks;
+}
 
 int32_t ReadLE32(const uint8_t* p)
 {
@@ -38,8 +58,14 @@ void JpegErrorExit(j_common_ptr info)
     longjmp(err->jump, 1);
 }
 
-void JpegSilence(j_common_ptr, int)
+// Warnings are dropped, except running out of data: libjpeg would pad the picture with grey
+// and report success.
+void JpegWarning(j_common_ptr info, int level)
 {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    {
+        JpegErrorExit(info);
+    }
 }
 
 } // namespace
@@ -96,10 +122,10 @@ bool Image::DecodePNG(const uint8_t* bytes, size_t size)
         m_strError = image.message;
         return false;
     }
-    if ((uint64_t)image.width * image.height > MAX_PIXELS)
+    if (!SizeUsable(image.width, image.height))
     {
         png_image_free(&image);
-        m_strError = "image too large";
+        m_strError = "PNG size out of range";
         return false;
     }
     m_bAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
@@ -122,7 +148,7 @@ bool Image::DecodeJPEG(const uint8_t* bytes, size_t size)
     JpegError err;
     info.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegSilence;
+    err.mgr.emit_message = JpegWarning;
     err.message[0] = '\0';
     // Everything the jump can skip over lives outside this frame's locals that change after it.
     std::vector<uint8_t>& pixels = m_vPixels;
@@ -136,9 +162,21 @@ bool Image::DecodeJPEG(const uint8_t* bytes, size_t size)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, (unsigned long)size);
     jpeg_read_header(&info, TRUE);
+    if (!SizeUsable(info.image_width, info.image_height))
+    {
+        jpeg_destroy_decompress(&info);
+        m_strError = "JPEG size out of range";
+        return false;
+    }
+    if (!JpegBytesCanHold(info.image_width, info.image_height, size))
+    {
+        jpeg_destroy_decompress(&info);
+        m_strError = "JPEG too short for its size";
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if ((uint64_t)info.output_width * info.output_height > MAX_PIXELS || info.output_components != 3)
+    if (!SizeUsable(info.output_width, info.output_height) || info.output_components != 3)
     {
         jpeg_destroy_decompress(&info);
         m_strError = "unsupported JPEG";
@@ -183,11 +221,16 @@ bool Image::DecodeBMP(const uint8_t* bytes, size_t size)
         h = ReadLE32(bytes + 22);
     }
     h = h < 0 ? -h : h;
-    if (w <= 0 || h <= 0 || (uint64_t)w * (uint64_t)h > MAX_PIXELS)
+    if (w <= 0 || h <= 0 || !SizeUsable((uint64_t)w, (uint64_t)h))
     {
         m_strError = "BMP size out of range";
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no SDL; the game's own pictures are PNG and PVR.
+    m_strError = "BMP is not decoded in the browser build";
+    return false;
+#else
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, (int)size);
     if (!rw)
     {
@@ -200,7 +243,7 @@ bool Image::DecodeBMP(const uint8_t* bytes, size_t size)
         m_strError = SDL_GetError();
         return false;
     }
-    if ((uint64_t)surface->w * surface->h > MAX_PIXELS)
+    if (!SizeUsable((uint64_t)surface->w, (uint64_t)surface->h))
     {
         SDL_FreeSurface(surface);
         m_strError = "image too large";
@@ -229,6 +272,7 @@ bool Image::DecodeBMP(const uint8_t* bytes, size_t size)
     m_nHeight = converted->h;
     SDL_FreeSurface(converted);
     return true;
+#endif
 }
 
 } // namespace Host

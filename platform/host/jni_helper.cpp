@@ -10,7 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/host_services.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+#include "platform/log.h"
 #include "platform/host/host_options.h"
 #include "platform/host/language.h"
 #include "platform/host/utf8.h"
@@ -98,7 +102,7 @@ bool ClearException(JNIEnv* env, const char* name)
     {
         return false;
     }
-    Vantor3D::HostLog("JNI: %s threw", name);
+    PlatformLog::Write("JNI: %s threw", name);
     env->ExceptionDescribe();
     env->ExceptionClear();
     return true;
@@ -117,7 +121,7 @@ jmethodID FindStatic(JNIEnv*& env, jclass& cls, const char* name, const char* si
     {
         // NoSuchMethodError is expected for a host without this service.
         env->ExceptionClear();
-        Vantor3D::HostLog("JNI: no static method %s%s", name, signature);
+        PlatformLog::Write("JNI: no static method %s%s", name, signature);
     }
     return method;
 }
@@ -141,7 +145,7 @@ int JniHelper::OnLoad(JavaVM* vm)
         else
         {
             env->ExceptionClear();
-            Vantor3D::HostLog("JNI: class %s not found", ACTIVITY_CLASS);
+            PlatformLog::Write("JNI: class %s not found", ACTIVITY_CLASS);
         }
     }
     return JNI_VERSION_1_6;
@@ -440,9 +444,15 @@ bool JniHelper::DesktopOpenUrl(const char* url)
     // something other than show a page.
     if (!url || !IsOpenableAddress(url))
     {
-        Vantor3D::HostLog("openUrl: refused %.200s", url ? url : "(null)");
+        PlatformLog::Write("openUrl: refused %.200s", url ? url : "(null)");
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a browser the page opens the address in a new tab, cut off from this one.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url);
+    PlatformLog::Write("openUrl: %.200s opened", url);
+    return true;
+#else
     // Built before the fork: the child may only make async-signal-safe calls.
     char program[] = "xdg-open";
     std::vector<char> address(url, url + strlen(url) + 1);
@@ -488,13 +498,14 @@ bool JniHelper::DesktopOpenUrl(const char* url)
     } while (got < 0 && errno == EINTR);
     close(report[0]);
     bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
-    Vantor3D::HostLog("openUrl: %.200s %s", url, started ? "opened" : "failed");
+    PlatformLog::Write("openUrl: %.200s %s", url, started ? "opened" : "failed");
     return started;
+#endif
 }
 
 void JniHelper::DesktopSendScreen(const char* screenName)
 {
-    Vantor3D::HostLog("analytics screen: %s", screenName ? screenName : "");
+    PlatformLog::Write("analytics screen: %s", screenName ? screenName : "");
 }
 
 } // namespace Host

@@ -103,6 +103,9 @@ constexpr uint32_t PVRTMODELPOD_TAG_END = 0x80000000u;
 // The version block's text, zero included.
 constexpr char PVRTMODELPOD_VERSION[] = "AB.POD.2.0";
 
+// Playback rate the format assumes for a scene written without its frame-rate block.
+constexpr uint32_t PVRTMODELPOD_DEFAULT_FPS = 30;
+
 // Element types of a vertex data block.
 enum EPVRTDataType : uint32_t
 {

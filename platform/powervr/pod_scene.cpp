@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/host_services.h"
+#include "platform/log.h"
 
 PVRTMat4 PVRTMat4::Identity()
 {
@@ -421,6 +421,8 @@ struct SNodeIndices
     std::vector<uint32_t> rot;
     std::vector<uint32_t> scale;
     std::vector<uint32_t> matrix;
+    // Older exporters write animated arrays without the flags block that says so.
+    bool flagsGiven = false;
 };
 
 bool ReadNode(CPODReader& r, SPODNode& node, SNodeIndices& indices, int depth)
@@ -447,6 +449,7 @@ bool ReadNode(CPODReader& r, SPODNode& node, SNodeIndices& indices, int depth)
             break;
         case ePODFileNodeAnimFlags:
             ok = ReadU32(r, tag, length, node.nAnimFlags);
+            indices.flagsGiven = ok;
             break;
         case ePODFileNodePos:
             ok = ReadFloats(r, tag, length, staticPos);
@@ -607,6 +610,33 @@ bool ExpandIndexed(std::vector<float>& values, const std::vector<uint32_t>& inde
     return true;
 }
 
+// For a node written without its flags block: an array holding more than one frame's worth
+// of values is animated. Scale may come with 3 floats a frame (old files) or 7, so a static
+// scale is 3 or 7 floats and anything longer is a track. Whether the track length matches the
+// frame count is left to the validation, as for files that carry their flags.
+uint32_t DeriveAnimFlags(const SPODNode& node)
+{
+    uint32_t flags = 0;
+    if (node.pfAnimPosition.size() > kPosFloats)
+    {
+        flags |= ePODHasPositionAni;
+    }
+    if (node.pfAnimRotation.size() > kRotFloats)
+    {
+        flags |= ePODHasRotationAni;
+    }
+    const size_t scale = node.pfAnimScale.size();
+    if (scale > kScaleFloats || (scale > 3 && scale != kScaleFloats))
+    {
+        flags |= ePODHasScaleAni;
+    }
+    if (node.pfAnimMatrix.size() > kMatrixFloats)
+    {
+        flags |= ePODHasMatrixAni;
+    }
+    return flags;
+}
+
 // Scale arrays come with 3 floats a frame (old files) or 7 (scale and stretch); keep 7.
 void NormaliseScale(SPODNode& node, size_t frames)
 {
@@ -695,7 +725,7 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
     if (!data || size == 0)
     {
         m_strError = "no data";
-        Vantor3D::HostLog("POD: %s", m_strError.c_str());
+        PlatformLog::Write("POD: %s", m_strError.c_str());
         return PVR_FAIL;
     }
     CPODReader r(static_cast<const uint8_t*>(data), size);
@@ -703,6 +733,7 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
     std::vector<SNodeIndices> nodeIndices;
     bool haveVersion = false;
     bool haveScene = false;
+    bool haveFPS = false;
     bool ok = true;
     while (ok && !r.AtEnd())
     {
@@ -780,6 +811,7 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
                 break;
             case ePODFileFPS:
                 ok = ReadU32(r, child, childLength, scene.nFPS);
+                haveFPS = ok;
                 break;
             case ePODFileMesh:
                 // Each block takes at least 16 bytes, so a count above size / 16 is a lie;
@@ -838,6 +870,10 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
     if (ok)
     {
         const size_t frames = scene.nNumFrame > 0 ? scene.nNumFrame : 1;
+        if (!haveFPS)
+        {
+            scene.nFPS = PVRTMODELPOD_DEFAULT_FPS;
+        }
         for (SPODMesh& mesh : scene.pMesh)
         {
             ResolveInterleavedOffsets(mesh);
@@ -851,6 +887,10 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
                  ExpandIndexed(node.pfAnimRotation, idx.rot, kRotFloats, fault) &&
                  ExpandIndexed(node.pfAnimScale, idx.scale, kScaleFloats, fault) &&
                  ExpandIndexed(node.pfAnimMatrix, idx.matrix, kMatrixFloats, fault);
+            if (!idx.flagsGiven)
+            {
+                node.nAnimFlags = DeriveAnimFlags(node);
+            }
             NormaliseScale(node, frames);
         }
         if (ok)
@@ -862,7 +902,7 @@ EPVRTError CPVRTModelPOD::ReadFromMemory(const void* data, size_t size)
     if (!ok)
     {
         m_strError = fault.empty() ? "unreadable file" : fault;
-        Vantor3D::HostLog("POD: %s", m_strError.c_str());
+        PlatformLog::Write("POD: %s", m_strError.c_str());
         return PVR_FAIL;
     }
     static_cast<SPODScene&>(*this) = std::move(scene);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/host_services.h"
+#include "platform/log.h"
 
 namespace
 {
@@ -88,20 +88,20 @@ EPVRTError PVRTTextureLoadFromPointer(const void* pointer, size_t size, GLuint* 
     std::string error;
     if (!PVRTTextureParse(pointer, size, info, error))
     {
-        Vantor3D::HostLog("PVR: %s", error.c_str());
+        PlatformLog::Write("PVR: %s", error.c_str());
         return PVR_FAIL;
     }
     const PVRTextureHeaderV3& h = info.header;
     if (loadFromLevel >= h.u32MIPMapCount)
     {
-        Vantor3D::HostLog("PVR: level %u asked of a file with %u", loadFromLevel, h.u32MIPMapCount);
+        PlatformLog::Write("PVR: level %u asked of a file with %u", loadFromLevel, h.u32MIPMapCount);
         return PVR_FAIL;
     }
     const bool compressed = PVRIsPVRTC(info.kind);
     const bool native = compressed && PVRTHasPVRTCExtension();
     if (compressed && !native && !allowDecompress)
     {
-        Vantor3D::HostLog("PVR: PVRTC without GL support and decompression not allowed");
+        PlatformLog::Write("PVR: PVRTC without GL support and decompression not allowed");
         return PVR_FAIL;
     }
     GLenum format = GL_RGBA;
@@ -139,7 +139,7 @@ EPVRTError PVRTTextureLoadFromPointer(const void* pointer, size_t size, GLuint* 
                 if (!PVRTTextureDecodeRGBA(info, level, face, rgba))
                 {
                     glDeleteTextures(1, &name);
-                    Vantor3D::HostLog("PVR: level %u face %u does not decode", level, face);
+                    PlatformLog::Write("PVR: level %u face %u does not decode", level, face);
                     return PVR_FAIL;
                 }
                 glTexImage2D(faceTarget, glLevel, GL_RGBA, GLsizei(s.width), GLsizei(s.height), 0, GL_RGBA,

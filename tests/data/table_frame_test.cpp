@@ -157,17 +157,17 @@ TEST_F(TableFrame, SettledThrowOnTheTableMatchesItsReference)
 
     const std::string reference = std::string(V3D_SOURCE_DIR) + "/tests/golden/data/dice_table.png";
     const char* update = getenv("V3D_UPDATE_GOLDEN");
+    std::vector<uint8_t> golden;
+    int gw = 0;
+    int gh = 0;
     if (update && std::string(update) == "1")
     {
         (void)system(("mkdir -p '" + std::string(V3D_SOURCE_DIR) + "/tests/golden/data'").c_str());
         ASSERT_TRUE(WritePNG(reference, frame.m_vPixel.data(), frame.m_nWidth, frame.m_nHeight));
+        FAIL() << "reference rewritten: " << reference << " (look at it, then commit it)";
     }
-    std::vector<uint8_t> golden;
-    int gw = 0;
-    int gh = 0;
-    ASSERT_TRUE(ReadPNG(reference, golden, gw, gh))
-        << "no reference image " << reference << "; this frame is kept at " << kept
-        << ": look at it, then make it the reference with V3D_UPDATE_GOLDEN=1";
+    // A missing reference fails: the frame kept above is the one to look at and commit.
+    ASSERT_TRUE(ReadPNG(reference, golden, gw, gh)) << "no reference " << reference << "; this frame is at " << kept;
     ASSERT_EQ(gw, frame.m_nWidth);
     ASSERT_EQ(gh, frame.m_nHeight);
     int off = 0;

@@ -4,6 +4,9 @@
 //   convert ... -type TrueColor BMP3:halves.bmp
 //   convert -size 4x4 xc:'rgba(0,255,0,0.5)' -define bmp:format=bmp4 alpha.bmp
 //   head -c 150 halves.jpg > truncated.jpg
+//   head -c 285 halves.jpg > cut-in-scan.jpg       (ends inside the picture data)
+// claims-6425-square.jpg is halves.jpg with 6425 x 6425 written into its frame header: 292
+// bytes that libjpeg would once "decode" into 124 MB of grey.
 // fuzz-bmp-huge-height.bmp came from the decoder's fuzzer: a BMP whose header asks for a
 // surface of a billion rows.
 
@@ -125,6 +128,10 @@ TEST(LoadImageDataTest, UnreadableBytesGiveNoImageAndZero)
     ASSERT_FALSE(truncated.empty());
     const std::vector<unsigned char> huge = ReadFixture("fuzz-bmp-huge-height.bmp");
     ASSERT_FALSE(huge.empty());
+    const std::vector<unsigned char> cutInScan = ReadFixture("cut-in-scan.jpg");
+    ASSERT_FALSE(cutInScan.empty());
+    const std::vector<unsigned char> claimsHuge = ReadFixture("claims-6425-square.jpg");
+    ASSERT_FALSE(claimsHuge.empty());
     const std::string garbage = "this is not an image at all";
     std::vector<unsigned char> lyingBmp = ReadFixture("halves.bmp");
     // A width of 2^30 in the header.
@@ -139,6 +146,8 @@ TEST(LoadImageDataTest, UnreadableBytesGiveNoImageAndZero)
         int size;
     } cases[] = {
         {"truncated jpeg", truncated.data(), (int)truncated.size()},
+        {"jpeg cut in its picture data", cutInScan.data(), (int)cutInScan.size()},
+        {"jpeg claiming 6425 x 6425 in 292 bytes", claimsHuge.data(), (int)claimsHuge.size()},
         {"text", garbage.data(), (int)garbage.size()},
         {"lying bmp", lyingBmp.data(), (int)lyingBmp.size()},
         {"fuzzed bmp", huge.data(), (int)huge.size()},
@@ -174,3 +183,51 @@ TEST(LoadImageDataTest, EveryDecodedCopyIsFreedEvenWithoutAnUnloadBetween)
 }
 
 } // namespace
+
+// The size checks say why, and refuse before the decoder allocates: a side above 4096 from
+// any format, and a JPEG whose bytes are too few for the picture it claims.
+TEST(LoadImageDataTest, SizesNoTextureCanUseAreRefusedWithTheirReason)
+{
+    std::vector<uint8_t> wide((size_t)4097 * 4, 255);
+    const std::string path = std::string(V3D_BINARY_DIR) + "/tests/host/wide.png";
+    ASSERT_TRUE(WritePNG(path, wide.data(), 4097, 1));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> claimsHuge = ReadFixture("claims-6425-square.jpg");
+    const std::vector<unsigned char> cutInScan = ReadFixture("cut-in-scan.jpg");
+    // Within the side limit but far more picture than 292 bytes can code: 4000 x 4000 written
+    // into the frame header (two bytes of height, then two of width, after its length and
+    // precision).
+    std::vector<unsigned char> claimsLarge = ReadFixture("halves.jpg");
+    for (size_t i = 0; i + 9 < claimsLarge.size(); ++i)
+    {
+        if (claimsLarge[i] == 0xFF && claimsLarge[i + 1] == 0xC0)
+        {
+            const unsigned char side[2] = {4000 >> 8, 4000 & 0xFF};
+            claimsLarge[i + 5] = side[0];
+            claimsLarge[i + 6] = side[1];
+            claimsLarge[i + 7] = side[0];
+            claimsLarge[i + 8] = side[1];
+            break;
+        }
+    }
+    struct
+    {
+        const char* name;
+        const std::vector<unsigned char>& bytes;
+        const char* reason;
+    } cases[] = {
+        {"png 4097 wide", png, "PNG size out of range"},
+        {"jpeg claiming 6425 x 6425", claimsHuge, "JPEG size out of range"},
+        {"jpeg claiming 4000 x 4000 in 292 bytes", claimsLarge, "JPEG too short for its size"},
+        {"jpeg cut in its picture data", cutInScan, "Premature end"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        Host::Image image;
+        EXPECT_FALSE(image.InitWithImageData(c.bytes.data(), c.bytes.size())) << c.name;
+        EXPECT_NE(image.GetError().find(c.reason), std::string::npos) << c.name << ": " << image.GetError();
+        EXPECT_EQ(image.GetWidth(), 0) << c.name;
+    }
+}

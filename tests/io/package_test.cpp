@@ -9,6 +9,7 @@
 #include "engine/io/package.h"
 #include "engine/io/stream.h"
 #include "tests/io/io_test_util.h"
+#include "tests/support/test_resource.h"
 
 using Vantor3D::CDirectory;
 using Vantor3D::CIOmemory;
@@ -263,23 +264,36 @@ TEST_F(PackageTest, DamagedHeadersLoadNothingAndSpareEarlierEntries)
         const char* what;
         std::string tail;
         int entries;
+        // The entry the log names as the first one dropped; null when nothing is dropped.
+        const char* dropped;
     };
     const std::string good = Member("good.txt", "good");
     const SCase cases[] = {
-        {"size beyond the archive", Header("huge.bin", "77777777777", '0') + "data", 1},
-        {"size beyond 32 bits", Header("huge.bin", "777777777777", '0') + EndBlocks(), 1},
-        {"negative size", Header("neg.bin", "-1000", '0') + EndBlocks(), 1},
-        {"data cut short", Header("cut.bin", "00000002000", '0') + std::string(600, 'c'), 1},
-        {"header cut short", std::string(300, 'h'), 1},
-        {"directory with size past the end", Header("dir/", "00000100000", '5'), 1},
-        {"no octal digits means size 0", Header("zero.txt", "xyz", '0') + Member("next.txt", "next"), 3},
-        {"leading spaces", Header("sp.txt", "     3", '0') + std::string("abc") + std::string(509, '\0'), 2},
-        {"old-style regular files are not entries", Member("old.txt", "old", '\0'), 1},
-        {"links are not entries", Member("link.txt", "", '2') + Member("after.txt", "a"), 2},
+        {"size beyond the archive", Header("huge.bin", "77777777777", '0') + "data", 1, "\"huge.bin\""},
+        {"size beyond 32 bits", Header("huge.bin", "777777777777", '0') + EndBlocks(), 1, "\"huge.bin\""},
+        {"negative size", Header("neg.bin", "-1000", '0') + EndBlocks(), 1, "\"neg.bin\""},
+        {"data cut short", Header("cut.bin", "00000002000", '0') + std::string(600, 'c'), 1, "\"cut.bin\""},
+        {"header cut short", std::string(300, 'h'), 1, "\"hhhh"},
+        {"header cut inside its name", std::string("part"), 1, "\"part\""},
+        {"directory with size past the end", Header("dir/", "00000100000", '5'), 1, "\"dir/\""},
+        {"no octal digits means size 0", Header("zero.txt", "xyz", '0') + Member("next.txt", "next"), 3, nullptr},
+        {"leading spaces", Header("sp.txt", "     3", '0') + std::string("abc") + std::string(509, '\0'), 2, nullptr},
+        {"old-style regular files are not entries", Member("old.txt", "old", '\0'), 1, nullptr},
+        {"links are not entries", Member("link.txt", "", '2') + Member("after.txt", "a"), 2, nullptr},
+        {"end marker cut short", std::string(700, '\0'), 1, nullptr},
     };
     for (const SCase& c : cases)
     {
+        CScopedTestResource host;
         std::unique_ptr<CPackFile> package = PackageOf(m_dir, good + c.tail);
+        if (c.dropped)
+        {
+            EXPECT_TRUE(host->HasLog("hand.tar: cut short or damaged at " + std::string(c.dropped))) << c.what;
+        }
+        else
+        {
+            EXPECT_FALSE(host->HasLog("cut short")) << c.what;
+        }
         ASSERT_NE(package->GetStream(), nullptr) << c.what;
         EXPECT_EQ(package->GetNumEntries(), c.entries) << c.what;
         EXPECT_EQ(Load(*package, "good.txt"), "good") << c.what;

@@ -244,6 +244,109 @@ TEST(PodScene, AnimatedNodesInterpolateBetweenFrames)
     EXPECT_NEAR(pod.GetWorldMatrix(2).f[14], 2.0f, 1e-5);
 }
 
+// Older exporters wrote animated node data with neither the nodes' flags block nor the
+// scene's frame rate: the tracks' lengths say which nodes move, and the rate is the format's.
+TEST(PodScene, AnimationWithoutFlagsOrRateBlocksPlaysAsWrittenWithThem)
+{
+    SPODScene scene = SkinnedScene();
+    const uint32_t frames = 17;
+    scene.nNumFrame = frames;
+    scene.nFPS = PVRTMODELPOD_DEFAULT_FPS;
+    SPODNode& root = scene.pNode[1];
+    SPODNode& tip = scene.pNode[2];
+    root.nAnimFlags = ePODHasPositionAni | ePODHasRotationAni;
+    tip.nAnimFlags = ePODHasScaleAni | ePODHasMatrixAni;
+    root.pfAnimPosition.clear();
+    root.pfAnimRotation.clear();
+    tip.pfAnimScale.clear();
+    tip.pfAnimMatrix.clear();
+    for (uint32_t f = 0; f < frames; ++f)
+    {
+        const float t = float(f) / float(frames - 1);
+        root.pfAnimPosition.insert(root.pfAnimPosition.end(), {3.0f * t, -t, 0.5f * t * t});
+        const float half = 0.5f * 3.14159265f * t;
+        root.pfAnimRotation.insert(root.pfAnimRotation.end(), {0.0f, 0.0f, -std::sin(half), std::cos(half)});
+        tip.pfAnimScale.insert(tip.pfAnimScale.end(), {1.0f + t, 1.0f, 1.0f - 0.5f * t, 0, 0, 0, 0});
+        tip.pfAnimMatrix.insert(tip.pfAnimMatrix.end(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, t, 2.0f * t, 2.0f, 1});
+    }
+    std::vector<uint8_t> full;
+    std::vector<uint8_t> legacy;
+    std::string error;
+    ASSERT_TRUE(PODWriteToMemory(scene, full, &error)) << error;
+    SPODWriteLayout old;
+    old.bAnimFlags = false;
+    old.bFrameRate = false;
+    ASSERT_TRUE(PODWriteToMemory(scene, legacy, &error, old)) << error;
+    ASSERT_LT(legacy.size(), full.size());
+
+    CPVRTModelPOD withBlocks;
+    CPVRTModelPOD withoutBlocks;
+    ASSERT_EQ(withBlocks.ReadFromMemory(full.data(), full.size()), PVR_SUCCESS) << withBlocks.GetLastError();
+    ASSERT_EQ(withoutBlocks.ReadFromMemory(legacy.data(), legacy.size()), PVR_SUCCESS)
+        << withoutBlocks.GetLastError();
+    EXPECT_EQ(withoutBlocks.nFPS, PVRTMODELPOD_DEFAULT_FPS);
+    for (uint32_t n = 0; n < 3; ++n)
+    {
+        EXPECT_EQ(withoutBlocks.pNode[n].nAnimFlags, withBlocks.pNode[n].nAnimFlags) << "node " << n;
+    }
+    for (uint32_t f = 0; f < frames; ++f)
+    {
+        withBlocks.SetFrame(float(f));
+        withoutBlocks.SetFrame(float(f));
+        for (uint32_t n = 0; n < 3; ++n)
+        {
+            const PVRTMat4 a = withBlocks.GetWorldMatrix(n);
+            const PVRTMat4 b = withoutBlocks.GetWorldMatrix(n);
+            for (int i = 0; i < 16; ++i)
+            {
+                EXPECT_FLOAT_EQ(b.f[i], a.f[i]) << "frame " << f << " node " << n << " element " << i;
+            }
+        }
+    }
+    // And it really moves: the bones' world matrices differ from frame to frame.
+    withoutBlocks.SetFrame(0.0f);
+    const PVRTMat4 first = withoutBlocks.GetWorldMatrix(2);
+    withoutBlocks.SetFrame(float(frames - 1));
+    const PVRTMat4 last = withoutBlocks.GetWorldMatrix(2);
+    EXPECT_GT(std::fabs(last.f[12] - first.f[12]), 1.0f);
+    EXPECT_GT(std::fabs(last.f[0] - first.f[0]), 0.5f);
+
+    // A track whose length fits no frame count is still refused, flags block or not.
+    SPODScene bad = scene;
+    bad.pNode[1].pfAnimPosition.resize(5 * 3);
+    std::vector<uint8_t> bytes;
+    PODWriteToMemoryUnchecked(bad, bytes, old);
+    CPVRTModelPOD pod;
+    EXPECT_EQ(pod.ReadFromMemory(bytes.data(), bytes.size()), PVR_FAIL);
+    EXPECT_NE(pod.GetLastError().find("position"), std::string::npos) << pod.GetLastError();
+
+    // The report tool says what it found in each, and why it refuses the bad one, in one line.
+    const std::string dir = std::string(V3D_BINARY_DIR) + "/tests/models/";
+    const std::string legacyPath = dir + "legacy_animated.pod";
+    const std::string badPath = dir + "legacy_bad_track.pod";
+    for (const auto& file : {std::make_pair(&legacyPath, &legacy), std::make_pair(&badPath, &bytes)})
+    {
+        FILE* f = fopen(file.first->c_str(), "wb");
+        ASSERT_NE(f, nullptr) << *file.first;
+        EXPECT_EQ(fwrite(file.second->data(), 1, file.second->size(), f), file.second->size());
+        fclose(f);
+    }
+    std::string report;
+    FILE* tool = popen((std::string(V3D_POWERVR_INFO) + " '" + legacyPath + "' '" + badPath + "'").c_str(), "r");
+    ASSERT_NE(tool, nullptr);
+    char line[512];
+    while (fgets(line, sizeof(line), tool))
+    {
+        report += line;
+    }
+    EXPECT_NE(pclose(tool), 0) << "one file is refused";
+    EXPECT_NE(report.find("animation: 17 frames at 30 fps, 2 animated nodes (\"Bone01\", \"Bone02\")"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("legacy_bad_track.pod: refused: "), std::string::npos) << report;
+    EXPECT_NE(report.find("position"), std::string::npos) << report;
+}
+
 TEST(PodScene, StoredQuaternionsTurnTheWayTheWriterDocuments)
 {
     SPODScene scene = SkinnedScene();

@@ -24,6 +24,26 @@ std::string OutputDir()
     return dir;
 }
 
+// A name with a folder ("ui/images/shapes.png") is taken below tests/golden itself.
+std::string ReferencePath(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos)
+    {
+        return GoldenDir() + name;
+    }
+    std::string path = std::string(V3D_SOURCE_DIR) + "/tests/golden";
+    size_t from = 0;
+    while (from < slash)
+    {
+        const size_t next = name.find('/', from);
+        path += "/" + name.substr(from, next - from);
+        mkdir(path.c_str(), 0755);
+        from = next + 1;
+    }
+    return path + "/" + name.substr(slash + 1);
+}
+
 } // namespace
 
 namespace
@@ -58,20 +78,35 @@ SImageRGBA ImageFromGLRows(const uint8_t* rows, int width, int height)
 SGoldenResult CompareWithGolden(const SImageRGBA& actual, const std::string& name, int tolerance, double outlierShare)
 {
     SGoldenResult result;
-    std::string reference = GoldenDir() + name;
+    std::string reference = ReferencePath(name);
+    std::string flat = name;
+    for (char& c : flat)
+    {
+        c = c == '/' ? '_' : c;
+    }
     const char* update = getenv("V3D_UPDATE_GOLDEN");
-    SImageRGBA golden;
-    if ((update && strcmp(update, "1") == 0) || !ReadImage(reference, golden))
+    if (update && strcmp(update, "1") == 0)
     {
         bool written = WriteImage(reference, actual);
-        result.m_strMessage = written ? "reference " + reference + " written from this frame: look at it, then commit it"
-                                      : "no reference " + reference + " and it could not be written";
+        result.m_strMessage = written ? "reference " + reference + " rewritten from this frame: look at it, then commit it"
+                                      : "reference " + reference + " could not be written";
+        return result;
+    }
+    SImageRGBA golden;
+    if (!ReadImage(reference, golden))
+    {
+        // Never into the source tree on its own: a reference nobody looked at would pass the next run.
+        std::string candidate = OutputDir() + "new_" + name;
+        bool written = WriteImage(candidate, actual);
+        result.m_strMessage = "no reference " + reference +
+                              (written ? "; this frame is in " + candidate + " (look at it, copy it there and commit it)"
+                                       : "; this frame could not be written either");
         return result;
     }
     if (golden.m_nWidth != actual.m_nWidth || golden.m_nHeight != actual.m_nHeight)
     {
         result.m_strMessage = "size differs from " + reference;
-        WriteImage(OutputDir() + "actual_" + name, actual);
+        WriteImage(OutputDir() + "actual_" + flat, actual);
         return result;
     }
     SImageRGBA diff = actual;
@@ -101,8 +136,8 @@ SGoldenResult CompareWithGolden(const SImageRGBA& actual, const std::string& nam
     result.m_bMatch = result.m_nBadPixels <= static_cast<int>(pixels * outlierShare);
     if (!result.m_bMatch)
     {
-        WriteImage(OutputDir() + "actual_" + name, actual);
-        WriteImage(OutputDir() + "diff_" + name, diff);
+        WriteImage(OutputDir() + "actual_" + flat, actual);
+        WriteImage(OutputDir() + "diff_" + flat, diff);
         result.m_strMessage = std::to_string(result.m_nBadPixels) + " pixels differ by more than " +
                               std::to_string(tolerance) + " (max " + std::to_string(result.m_nMaxDiff) +
                               "); actual and diff written to " + OutputDir();

@@ -74,6 +74,24 @@ bool ShowPod(const char* path, const std::vector<uint8_t>& bytes)
             printf("      %d bone batches of up to %d bones\n", m.sBoneBatches.nBatchCnt, m.sBoneBatches.nBatchBoneMax);
         }
     }
+    std::string moving;
+    uint32_t animated = 0;
+    for (const SPODNode& n : pod.pNode)
+    {
+        if (n.nAnimFlags != 0)
+        {
+            moving += (animated++ ? ", \"" : " (\"") + n.pszName + "\"";
+        }
+    }
+    if (animated > 0 && pod.nNumFrame > 1)
+    {
+        printf("  animation: %u frames at %u fps, %u animated node%s%s)\n", pod.nNumFrame, pod.nFPS, animated,
+               animated == 1 ? "" : "s", moving.c_str());
+    }
+    else
+    {
+        printf("  animation: none\n");
+    }
     pod.SetFrame(0);
     for (uint32_t i = 0; i < pod.nNumNode; ++i)
     {

@@ -113,14 +113,17 @@ void WriteMesh(CPODOut& o, const SPODMesh& m)
     o.End(ePODFileMesh);
 }
 
-void WriteNode(CPODOut& o, const SPODNode& n)
+void WriteNode(CPODOut& o, const SPODNode& n, const SPODWriteLayout& layout)
 {
     o.Begin(ePODFileNode);
     o.I32Block(ePODFileNodeIdx, n.nIdx);
     o.String(ePODFileNodeName, n.pszName);
     o.I32Block(ePODFileNodeIdxMat, n.nIdxMaterial);
     o.I32Block(ePODFileNodeIdxParent, n.nIdxParent);
-    o.U32Block(ePODFileNodeAnimFlags, n.nAnimFlags);
+    if (layout.bAnimFlags)
+    {
+        o.U32Block(ePODFileNodeAnimFlags, n.nAnimFlags);
+    }
     if (!n.pfAnimPosition.empty())
     {
         o.Floats(ePODFileNodeAnimPos, n.pfAnimPosition.data(), n.pfAnimPosition.size());
@@ -174,7 +177,8 @@ CPODData Attribute(EPVRTDataType type, uint32_t n, uint32_t stride, uint32_t off
 
 } // namespace
 
-bool PODWriteToMemory(const SPODScene& scene, std::vector<uint8_t>& out, std::string* error)
+bool PODWriteToMemory(const SPODScene& scene, std::vector<uint8_t>& out, std::string* error,
+                      const SPODWriteLayout& layout)
 {
     out.clear();
     std::string fault = PVRTModelPODValidate(scene);
@@ -193,11 +197,12 @@ bool PODWriteToMemory(const SPODScene& scene, std::vector<uint8_t>& out, std::st
             return Refuse(error, "a mesh with faces but no face indices");
         }
     }
-    PODWriteToMemoryUnchecked(scene, out);
+    PODWriteToMemoryUnchecked(scene, out, layout);
     return true;
 }
 
-void PODWriteToMemoryUnchecked(const SPODScene& scene, std::vector<uint8_t>& out)
+void PODWriteToMemoryUnchecked(const SPODScene& scene, std::vector<uint8_t>& out,
+                               const SPODWriteLayout& layout)
 {
     out.clear();
     CPODOut o(out);
@@ -214,7 +219,10 @@ void PODWriteToMemoryUnchecked(const SPODScene& scene, std::vector<uint8_t>& out
     o.U32Block(ePODFileNumMaterial, scene.nNumMaterial);
     o.U32Block(ePODFileNumFrame, scene.nNumFrame);
     o.U32Block(ePODFileFlags, scene.nFlags);
-    o.U32Block(ePODFileFPS, scene.nFPS);
+    if (layout.bFrameRate)
+    {
+        o.U32Block(ePODFileFPS, scene.nFPS);
+    }
     for (const SPODMaterial& m : scene.pMaterial)
     {
         WriteMaterial(o, m);
@@ -225,7 +233,7 @@ void PODWriteToMemoryUnchecked(const SPODScene& scene, std::vector<uint8_t>& out
     }
     for (const SPODNode& n : scene.pNode)
     {
-        WriteNode(o, n);
+        WriteNode(o, n, layout);
     }
     for (const SPODTexture& t : scene.pTexture)
     {

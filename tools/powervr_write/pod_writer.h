@@ -9,11 +9,21 @@
 
 #include "platform/powervr/pod_scene.h"
 
+// Which optional blocks a file carries. Older exporters wrote neither the nodes' animation
+// flags nor the scene's frame rate; leaving them out makes such files for tests.
+struct SPODWriteLayout
+{
+    bool bAnimFlags = true;
+    bool bFrameRate = true;
+};
+
 // The whole file into out (replaced). False, with the reason in *error, for a scene that is
 // not sound (counts, indices, data sizes, parent loops).
-bool PODWriteToMemory(const SPODScene& scene, std::vector<uint8_t>& out, std::string* error = nullptr);
+bool PODWriteToMemory(const SPODScene& scene, std::vector<uint8_t>& out, std::string* error = nullptr,
+                      const SPODWriteLayout& layout = {});
 // Writes whatever it is given, unchecked: for tests and fuzz seeds of files that lie.
-void PODWriteToMemoryUnchecked(const SPODScene& scene, std::vector<uint8_t>& out);
+void PODWriteToMemoryUnchecked(const SPODScene& scene, std::vector<uint8_t>& out,
+                               const SPODWriteLayout& layout = {});
 bool PODWriteToFile(const SPODScene& scene, const char* path, std::string* error = nullptr);
 
 // An interleaved, indexed triangle-list mesh, laid out per vertex as: position (3 floats),

@@ -1,0 +1,21 @@
+# Fails, naming each offending line, when a source under ROOT/FOLDER includes a header whose
+# name matches FORBIDDEN (a regular expression on the text between the quotes or brackets).
+file(GLOB_RECURSE sources ${ROOT}/${FOLDER}/*.h ${ROOT}/${FOLDER}/*.hpp ${ROOT}/${FOLDER}/*.cpp
+     ${ROOT}/${FOLDER}/*.c ${ROOT}/${FOLDER}/*.inl)
+set(found "")
+foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
+        if(header MATCHES "^(${FORBIDDEN})")
+            file(RELATIVE_PATH rel ${ROOT} ${source})
+            string(APPEND found "  ${rel}: ${header}\n")
+        endif()
+    endforeach()
+endforeach()
+if(sources STREQUAL "")
+    message(FATAL_ERROR "no sources under ${ROOT}/${FOLDER}")
+endif()
+if(NOT found STREQUAL "")
+    message(FATAL_ERROR "${FOLDER}/ includes what it must not:\n${found}")
+endif()
