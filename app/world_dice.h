@@ -8,7 +8,7 @@
 // How the app connects it (three plain seams, all optional; without them the world runs on its
 // own, as the tests and the --simulate command run it):
 //   - m_pStatistics: the app points it at the six statistics counters of its save record
-//     (counter 1 first), e.g. `g_pWorldDice->m_pStatistics = m_dataApp.m_nStatistics;`.
+//     (counter 1 first): `g_pWorldDice->m_pStatistics = m_dataApp.m_count;`.
 //     GetDiceResult adds to counters 2 to 5 there.
 //   - m_pScreen: the dice screen implements IDiceScreenWidgets and the app sets the pointer
 //     when it creates the screen; ActiveNumDice and PrepareDice then switch its buttons.
