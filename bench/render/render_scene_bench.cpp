@@ -2,10 +2,13 @@
 // table plane, a bowl model with the sky-box reflection, four dice models), against a bare
 // GL ES 2.0 loop that draws the same meshes with the same programs, uniforms and buffers.
 // Both end each frame with glFinish, so the rasteriser's work is the same on both sides; the
-// ratio shows what the engine's pass logic, culling and state handling cost on top.
+// ratio shows what the engine's pass logic, culling and state handling cost on top. Before
+// timing, one frame of each side is drawn and compared: the run stops when they are not the
+// same picture, since then the two sides would not be doing the same work.
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -14,6 +17,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/render/bench_engine.h"
+#include "bench/support/ratio_reporter.h"
 
 #include "engine/graphics/body.h"
 #include "engine/graphics/cache.h"
@@ -24,8 +30,6 @@
 #include "engine/graphics/scene.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
-#include "tests/render/resource_root_reader.h"
-#include "tests/support/gl_context.h"
 #include "tools/powervr_write/pod_writer.h"
 
 using namespace Vantor3D;
@@ -190,11 +194,8 @@ SPODScene DieScene()
     return scene;
 }
 
-struct SBench
+struct SBench : SBenchEngine
 {
-    CTestGLContext* gl = nullptr;
-    CResourceRootReader* reader = nullptr;
-    CRenderEngineES2* engine = nullptr;
     CScene* scene = nullptr;
     CTexture* sky = nullptr;
     CTexture* table = nullptr;
@@ -211,19 +212,10 @@ SBench& Bench()
         return b;
     }
     made = true;
-    b.gl = new CTestGLContext(kWidth, kHeight);
-    if (!b.gl->ok())
+    if (!MakeBenchEngine(b, kWidth, kHeight))
     {
         return b;
     }
-    b.reader = new CResourceRootReader();
-    CTexture::InitDefaultWhite();
-    b.engine = static_cast<CRenderEngineES2*>(CreateRenderEngineES2());
-    if (b.engine == nullptr)
-    {
-        return b;
-    }
-    b.engine->SetFBO_OS(0, 0, kWidth, kHeight, 3);
 
     b.scene = new CScene();
     CScene& scene = *b.scene;
@@ -289,6 +281,7 @@ struct SBareDraw
     size_t offset[3] = {};
     Matrix4 model;
     Color4f color;
+    const CMaterial* material = nullptr;
     GLuint texture = 0;
 };
 
@@ -316,8 +309,9 @@ void BindBare(const SBareDraw& d)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
 }
 
-void SendLit(const CProgramLighting& p, const CLight& light, const Matrix4& P, const Matrix4& V, const SBareDraw& d,
-             float shininess)
+// The lighting uniforms as the engine's lit program sends them: the light's colours times the
+// material's and the body's colour, and the material's shininess.
+void SendLit(const CProgramLighting& p, const CLight& light, const Matrix4& P, const Matrix4& V, const SBareDraw& d)
 {
     float f[16];
     CopyMatrixFloats(d.model, f);
@@ -331,10 +325,13 @@ void SendLit(const CProgramLighting& p, const CLight& light, const Matrix4& P, c
     glUniform3f(p.m_locLightPosition, l.getX(), l.getY(), l.getZ());
     const Color4f& a = light.m_colorAmbient;
     const Color4f& D = light.m_colorDiffuse;
-    glUniform3f(p.m_locColorAmbient, a.r * d.color.r, a.g * d.color.g, a.b * d.color.b);
-    glUniform4f(p.m_locColorDiffuse, D.r * d.color.r, D.g * d.color.g, D.b * d.color.b, d.color.a);
-    glUniform3f(p.m_locColorSpecular, D.r * 0.4f, D.g * 0.4f, D.b * 0.4f);
-    glUniform1f(p.m_locShininess, shininess);
+    const Color4f& c = d.color;
+    const Color4f& md = d.material->m_colorDiffuse;
+    const Color4f& ms = d.material->m_colorSpecular;
+    glUniform3f(p.m_locColorAmbient, c.r * a.r * md.r, c.g * a.g * md.g, c.b * a.b * md.b);
+    glUniform4f(p.m_locColorDiffuse, c.r * D.r * md.r, c.g * D.g * md.g, c.b * D.b * md.b, c.a * D.a * md.a);
+    glUniform3f(p.m_locColorSpecular, c.r * D.r * ms.r, c.g * D.g * ms.g, c.b * D.b * ms.b);
+    glUniform1f(p.m_locShininess, d.material->m_fShininess);
     glUniform1i(p.m_locBoneCount, 0);
     glBindTexture(GL_TEXTURE_2D, d.texture);
 }
@@ -356,7 +353,9 @@ std::vector<SBareDraw> BareDraws(const CScene& scene, SBareDraw& bowl)
             d.ibo = g.m_vSurface[0]->m_idVBO;
             d.count = g.m_vSurface[0]->m_nIndex;
             d.mode = g.m_vSurface[0]->m_modeDraw;
-            d.texture = g.m_material.m_pTexture ? g.m_material.m_pTexture->m_idTexture : 0;
+            d.material = &g.m_material;
+            d.texture = g.m_material.m_pTexture ? g.m_material.m_pTexture->m_idTexture
+                                                : CTexture::m_pTexDefaultWhite->m_idTexture;
         }
         else
         {
@@ -372,6 +371,7 @@ std::vector<SBareDraw> BareDraws(const CScene& scene, SBareDraw& bowl)
             d.offset[2] = mesh.psUVW[0].nOffset;
             d.model = body->m_matrix * body->m_pNodeMatrix[0];
             const CMaterial& mat = m.GetNodeMaterial(0);
+            d.material = &mat;
             d.texture = mat.m_pTexture ? mat.m_pTexture->m_idTexture : CTexture::m_pTexDefaultWhite->m_idTexture;
             if (body->m_flag.IsFlag(RF_REFLECT))
             {
@@ -410,6 +410,86 @@ void BM_RenderScene(benchmark::State& state)
     }
 }
 
+// Everything the bare side needs for a frame, worked out once.
+struct SBareFrame
+{
+    std::vector<SBareDraw> draws;
+    SBareDraw bowl;
+    float skyMVP[16] = {};
+};
+
+SBareFrame MakeBareFrame(const SBench& b)
+{
+    SBareFrame f;
+    const CScene& scene = *b.scene;
+    f.draws = BareDraws(scene, f.bowl);
+    const Matrix4& P = scene.m_camera.m_matProjection;
+    Matrix4 skyView = scene.m_camera.m_matModelview;
+    skyView.setTranslation(Vector3(0.0f, 0.0f, 0.0f));
+    float s = 0.3f * scene.m_camera.m_fFar;
+    Matrix4 skyModel(Vector4(s, 0, 0, 0), Vector4(0, 0, -s, 0), Vector4(0, s, 0, 0), Vector4(0, 0, 0, 1));
+    CopyMatrixFloats(P * skyView * skyModel, f.skyMVP);
+    return f;
+}
+
+// One frame of the bare side; the number of draw calls it made.
+int DrawBareFrame(const SBench& b, const SBareFrame& f)
+{
+    CRenderEngineES2& e = *b.engine;
+    const CScene& scene = *b.scene;
+    const Matrix4& P = scene.m_camera.m_matProjection;
+    const Matrix4& V = scene.m_camera.m_matModelview;
+    const CGeom& cube = *e.m_pGeomCube;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Sky box.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(e.m_programSkybox.m_idProgram);
+    glUniformMatrix4fv(e.m_programSkybox.m_locMVP, 1, GL_FALSE, f.skyMVP);
+    glVertexAttrib4f(CProgram::ATTRIB_COLOR, 1, 1, 1, 1);
+    glEnableVertexAttribArray(CProgram::ATTRIB_VERTEX);
+    glBindBuffer(GL_ARRAY_BUFFER, cube.m_vboVert);
+    glVertexAttribPointer(CProgram::ATTRIB_VERTEX, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, b.sky->m_idTexture);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cube.m_vSurface[0]->m_idVBO);
+    glDrawElements(GL_TRIANGLES, cube.m_vSurface[0]->m_nIndex, GL_UNSIGNED_SHORT, nullptr);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    // Lit opaque.
+    glUseProgram(e.m_programLighting.m_idProgram);
+    for (const SBareDraw& d : f.draws)
+    {
+        SendLit(e.m_programLighting, scene.m_light, P, V, d);
+        BindBare(d);
+        glDrawElements(d.mode, d.count, GL_UNSIGNED_SHORT, nullptr);
+    }
+    // Additive sky-box reflection on the bowl.
+    glDepthFunc(GL_EQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(e.m_programEye.m_idProgram);
+    float m[16];
+    CopyMatrixFloats(f.bowl.model, m);
+    glUniformMatrix4fv(e.m_programEye.m_locModelview, 1, GL_FALSE, m);
+    CopyMatrixFloats(P * V * f.bowl.model, m);
+    glUniformMatrix4fv(e.m_programEye.m_locMVP, 1, GL_FALSE, m);
+    Vector3 eye = inverse(V * f.bowl.model).getTranslation();
+    glUniform3f(e.m_programEye.m_locEyePosition, eye.getX(), eye.getY(), eye.getZ());
+    glVertexAttrib4f(CProgram::ATTRIB_COLOR, 0.08f, 0.08f, 0.08f, 0.08f);
+    BindBare(f.bowl);
+    glDrawElements(GL_TRIANGLES, f.bowl.count, GL_UNSIGNED_SHORT, nullptr);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glFinish();
+    return 2 + static_cast<int>(f.draws.size());
+}
+
 void BM_BareGLES2(benchmark::State& state)
 {
     SBench& b = Bench();
@@ -418,124 +498,82 @@ void BM_BareGLES2(benchmark::State& state)
         state.SkipWithError("no headless ES 2.0 context or scene");
         return;
     }
-    CRenderEngineES2& e = *b.engine;
-    const CScene& scene = *b.scene;
-    SBareDraw bowl;
-    std::vector<SBareDraw> draws = BareDraws(scene, bowl);
-    const Matrix4& P = scene.m_camera.m_matProjection;
-    const Matrix4& V = scene.m_camera.m_matModelview;
-    const CGeom& cube = *e.m_pGeomCube;
-    Matrix4 skyView = V;
-    skyView.setTranslation(Vector3(0.0f, 0.0f, 0.0f));
-    float s = 0.3f * scene.m_camera.m_fFar;
-    Matrix4 skyModel(Vector4(s, 0, 0, 0), Vector4(0, 0, -s, 0), Vector4(0, s, 0, 0), Vector4(0, 0, 0, 1));
-    float skyMVP[16];
-    CopyMatrixFloats(P * skyView * skyModel, skyMVP);
+    SBareFrame frame = MakeBareFrame(b);
     int frames = 0;
     int drawCalls = 0;
     for (auto _ : state)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, kWidth, kHeight);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        // Sky box.
-        glDepthMask(GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(e.m_programSkybox.m_idProgram);
-        glUniformMatrix4fv(e.m_programSkybox.m_locMVP, 1, GL_FALSE, skyMVP);
-        glVertexAttrib4f(CProgram::ATTRIB_COLOR, 1, 1, 1, 1);
-        glEnableVertexAttribArray(CProgram::ATTRIB_VERTEX);
-        glBindBuffer(GL_ARRAY_BUFFER, cube.m_vboVert);
-        glVertexAttribPointer(CProgram::ATTRIB_VERTEX, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, b.sky->m_idTexture);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cube.m_vSurface[0]->m_idVBO);
-        glDrawElements(GL_TRIANGLES, cube.m_vSurface[0]->m_nIndex, GL_UNSIGNED_SHORT, nullptr);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-        // Lit opaque.
-        glUseProgram(e.m_programLighting.m_idProgram);
-        for (const SBareDraw& d : draws)
-        {
-            SendLit(e.m_programLighting, scene.m_light, P, V, d, 40.0f);
-            BindBare(d);
-            glDrawElements(d.mode, d.count, GL_UNSIGNED_SHORT, nullptr);
-        }
-        // Additive sky-box reflection on the bowl.
-        glDepthFunc(GL_EQUAL);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glUseProgram(e.m_programEye.m_idProgram);
-        float f[16];
-        CopyMatrixFloats(bowl.model, f);
-        glUniformMatrix4fv(e.m_programEye.m_locModelview, 1, GL_FALSE, f);
-        CopyMatrixFloats(P * V * bowl.model, f);
-        glUniformMatrix4fv(e.m_programEye.m_locMVP, 1, GL_FALSE, f);
-        Vector3 eye = inverse(V * bowl.model).getTranslation();
-        glUniform3f(e.m_programEye.m_locEyePosition, eye.getX(), eye.getY(), eye.getZ());
-        glVertexAttrib4f(CProgram::ATTRIB_COLOR, 0.08f, 0.08f, 0.08f, 0.08f);
-        BindBare(bowl);
-        glDrawElements(GL_TRIANGLES, bowl.count, GL_UNSIGNED_SHORT, nullptr);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        glFinish();
+        drawCalls += DrawBareFrame(b, frame);
         ++frames;
-        drawCalls += 2 + static_cast<int>(draws.size());
     }
     state.counters["draws/frame"] = static_cast<double>(drawCalls) / frames;
     state.counters["program switches/frame"] = 3;
     // The engine's program is no longer what GL has current.
-    e.UseGLSL(&e.m_programSimple);
+    b.engine->UseGLSL(&b.engine->m_programSimple);
+}
+
+// One frame of each side, pixel by pixel: the pixels whose worst channel differs by more
+// than the rounding of two equal computations can give.
+bool SameFrames(int& differing, int& worst)
+{
+    SBench& b = Bench();
+    differing = 0;
+    worst = 0;
+    if (!b.ok)
+    {
+        return false;
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    b.engine->RenderScene(*b.scene);
+    glFinish();
+    std::vector<uint8_t> engine = b.gl->ReadPixels();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBareFrame(b, MakeBareFrame(b));
+    std::vector<uint8_t> bare = b.gl->ReadPixels();
+    b.engine->UseGLSL(&b.engine->m_programSimple);
+    for (size_t i = 0; i < engine.size(); i += 4)
+    {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+        {
+            d = std::max(d, std::abs(engine[i + c] - bare[i + c]));
+        }
+        worst = std::max(worst, d);
+        differing += d > 2;
+    }
+    const char* keep = getenv("V3D_BENCH_FRAME");
+    if (keep != nullptr && *keep != 0)
+    {
+        WritePNG(std::string(keep) + ".bare.png", bare.data(), kWidth, kHeight);
+    }
+    return differing == 0;
 }
 
 BENCHMARK(BM_RenderScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareGLES2)->Unit(benchmark::kMicrosecond);
-
-// Prints the two CPU times side by side as a ratio after the usual table.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            m_cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            m_real[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        // Plain runs, or the medians when repetitions were asked for.
-        for (const char* suffix : {"_median", ""})
-        {
-            std::string engine = std::string("BM_RenderScene") + suffix;
-            std::string bare = std::string("BM_BareGLES2") + suffix;
-            if (m_cpu.count(engine) && m_cpu.count(bare) && m_cpu[bare] > 0 && m_real[bare] > 0)
-            {
-                printf("RenderScene / bare GLES2 (%s): CPU %.3f, wall %.3f\n", *suffix ? "median" : "single run",
-                       m_cpu[engine] / m_cpu[bare], m_real[engine] / m_real[bare]);
-                return;
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_cpu;
-    std::map<std::string, double> m_real;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    int differing = 0;
+    int worst = 0;
+    if (!SameFrames(differing, worst))
+    {
+        fprintf(stderr, "render_scene_bench: the engine's and the bare frame differ in %d of %d pixels (worst channel %d): "
+                        "the two sides do not draw the same picture\n",
+                differing, kWidth * kHeight, worst);
+        return 1;
+    }
+    printf("engine and bare GLES2 frames: the same picture (worst channel difference %d)\n", worst);
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // CPU time of the main thread, where the engine's work is; wall beside it.
+    reporter.PrintRatio("RenderScene / bare GLES2, CPU", "BM_RenderScene", "BM_BareGLES2", true);
+    reporter.PrintRatio("RenderScene / bare GLES2, wall", "BM_RenderScene", "BM_BareGLES2", false);
     benchmark::Shutdown();
     return 0;
 }

@@ -38,8 +38,9 @@ varying lowp float v_fog;
 #if defined(ENABLE_SHADOW_MAP) || defined(ENABLE_SHADOW_CSM)
 uniform sampler2D SamplerShadowmap;
 
-// The map's size is not passed to the shader; filtering steps assume a 1024-texel map.
-const float kShadowTexel = 1.0 / 1024.0;
+// One texel of the shadow map in texture coordinates (1 / width, 1 / height of the real map),
+// so that the filter steps one texel whatever size the map was made.
+uniform highp vec2 ShadowTexel;
 const float kShadowBias = 0.0015;
 
 float ShadowTap(vec2 uv, float depth)
@@ -60,7 +61,7 @@ float ShadowLookup(vec3 coord)
     {
         for (int dx = -1; dx <= 1; ++dx)
         {
-            sum += ShadowTap(coord.xy + vec2(float(dx), float(dy)) * kShadowTexel, coord.z);
+            sum += ShadowTap(coord.xy + vec2(float(dx), float(dy)) * ShadowTexel, coord.z);
         }
     }
     return sum / 9.0;

@@ -27,6 +27,7 @@ void CProgramShadowCSM::InitParamLocation()
     {
         glUniform1i(m_locSamplerShadowmap, UNIT_SHADOWMAP);
     }
+    m_shadowTexel.Locate(m_idProgram);
 }
 
 void CProgramShadowCSM::ActiveMatrix(const Matrix4& projection, const Matrix4& view, const Matrix4& model)

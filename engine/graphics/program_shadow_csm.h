@@ -3,6 +3,7 @@
 // fragment picks its cascade by window depth against DepthCSM.
 
 #include "engine/graphics/program_lighting.h"
+#include "engine/graphics/program_shadowmap.h"
 
 namespace Vantor3D
 {
@@ -27,6 +28,8 @@ public:
     GLint m_locMatrixCSM = -1;
     GLint m_locDepthCSM = -1;
     GLint m_locSamplerShadowmap = -1;
+    // The atlas's texel: the cascades share the map's width and split its height.
+    SShadowTexel m_shadowTexel;
 };
 
 } // namespace Vantor3D

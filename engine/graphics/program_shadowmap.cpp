@@ -5,6 +5,25 @@
 namespace Vantor3D
 {
 
+void SShadowTexel::SetMapSize(int width, int height)
+{
+    // A map that was never made keeps the last real step rather than dividing by zero.
+    if (width > 0 && height > 0)
+    {
+        m_fStep[0] = 1.0f / static_cast<float>(width);
+        m_fStep[1] = 1.0f / static_cast<float>(height);
+    }
+}
+
+void SShadowTexel::Locate(GLuint program)
+{
+    m_loc = glGetUniformLocation(program, "ShadowTexel");
+    if (m_loc >= 0)
+    {
+        glUniform2f(m_loc, m_fStep[0], m_fStep[1]);
+    }
+}
+
 Matrix4 CProgramShadowmap::BiasMatrix()
 {
     return Matrix4(Vector4(0.5f, 0.0f, 0.0f, 0.0f), Vector4(0.0f, 0.5f, 0.0f, 0.0f), Vector4(0.0f, 0.0f, 0.5f, 0.0f),
@@ -20,6 +39,7 @@ void CProgramShadowmap::InitParamLocation()
     {
         glUniform1i(m_locSamplerShadowmap, UNIT_SHADOWMAP);
     }
+    m_shadowTexel.Locate(m_idProgram);
 }
 
 void CProgramShadowmap::ActiveMatrix(const Matrix4& projection, const Matrix4& view, const Matrix4& model)

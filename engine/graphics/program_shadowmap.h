@@ -6,6 +6,18 @@
 namespace Vantor3D
 {
 
+// The filter's step in the shadow map: one texel of the map the program samples. The engine
+// sets the map's size before it builds the program; the uniform follows on each build.
+struct SShadowTexel
+{
+    void SetMapSize(int width, int height);
+    // Looks the uniform up in program (in use) and sends the step.
+    void Locate(GLuint program);
+
+    GLint m_loc = -1;
+    float m_fStep[2] = {1.0f / 1024.0f, 1.0f / 1024.0f};
+};
+
 class CProgramShadowmap : public CProgramLighting
 {
 public:
@@ -21,6 +33,7 @@ public:
 
     GLint m_locMatrixShadowmap = -1;
     GLint m_locSamplerShadowmap = -1;
+    SShadowTexel m_shadowTexel;
 };
 
 } // namespace Vantor3D

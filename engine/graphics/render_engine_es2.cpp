@@ -130,6 +130,7 @@ void CRenderEngineES2::LoadShader(CProgram& program, ENUM_SHADER_PROGRAM which)
     }
     program.DeInitGLSL();
     SShaderText text = ComposeShaderSource(which, sw);
+    program.SetSourceNames(GetShaderProgramName(which), text.m_vFiles);
     if (!program.InitGLSL(text.m_strVertex.c_str(), text.m_strFragment.c_str()))
     {
         RenderLog("shader program \"%s\" failed to build", GetShaderProgramName(which));
@@ -162,6 +163,8 @@ void CRenderEngineES2::SetShaderShadow(bool pcf)
         return;
     }
     SetFlag(GLF_PCF, pcf);
+    m_programShadowmap.m_shadowTexel.SetMapSize(m_fboShadowmap.m_nWidth, m_fboShadowmap.m_nHeight);
+    m_programCSM.m_shadowTexel.SetMapSize(m_fboShadowmap.m_nWidth, m_fboShadowmap.m_nHeight);
     LoadShader(m_programShadowmap, SHADER_SHADOWMAP);
     LoadShader(m_programCSM, SHADER_SHADOW_CSM);
 }

@@ -202,6 +202,10 @@ void CRenderEngineES2::Draw_ShadowPlane(const CScene& scene)
     CStencilbuffer::PreShadowPlane();
     Matrix4 flatten;
     SetMatrixShadowProjection(flatten, scene.m_light.m_posLight, scene.m_planeShadow);
+    // The flattened bodies lie in the ground's own plane: without a pull towards the eye
+    // their depth ties with the ground's and rounding decides, pixel by pixel, which wins.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
     UseGLSL(&m_programSimple);
     SetRenderPass(RF_SHADOW_CAST | RF_OPAQUE);
     DrawInsideCamera(scene.m_vBody, P, V * flatten);
@@ -224,6 +228,8 @@ void CRenderEngineES2::Draw_ShadowPlane(const CScene& scene)
         SetRenderPass(RF_SHADOW_RECEIVE | RF_OPAQUE);
         DrawInsideCamera(scene.m_vBody, P, V * flatten);
     }
+    glPolygonOffset(0.0f, 0.0f);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     CStencilbuffer::PostShadowPlane();
 }
 

@@ -102,6 +102,8 @@ private:
     std::thread m_threadOpen;
     // What the open found, logged on the thread that waits for it (the log is not thread-safe).
     std::vector<std::string> m_vOpenLog;
+    // The one line a player sees without --verbose when there is no sound card.
+    std::string m_strOpenNote;
 
     static AudioEngine* m_pInstance;
     static std::string m_strResourceRoot;

@@ -34,23 +34,44 @@ public:
     {
         ID_MOUSE_FIRST = 0,
         ID_MOUSE_SECOND = 1,
+        // Scripted fingers 2 to 9.
+        ID_SCRIPT_FINGERS = 8,
         // SDL finger ids are mapped from here up.
         ID_FINGER_BASE = 16,
     };
 
+    enum MouseButton
+    {
+        MOUSE_LEFT,
+        MOUSE_RIGHT,
+        MOUSE_OTHER,
+    };
+
     // True when the event was a pointer or key event that was handled.
     bool HandleEvent(const SDL_Event& event);
+    // A mouse of any source, in view coordinates; true when the event moved a finger.
+    bool MouseDown(MouseButton button, bool ctrl, Vec2 at);
+    bool MouseMoved(Vec2 at);
+    bool MouseUp(MouseButton button, Vec2 at);
     // Ends every finger as cancelled (the window lost focus or went away).
     void CancelAll();
+    // Scripted play takes the same road as the mouse: finger 0 is the left button's finger,
+    // 1 the second finger, higher numbers touch-screen fingers.
+    void ScriptTouch(Phase phase, int finger, Vec2 at);
+    void ScriptKeyReleased(int code) { DispatchKeyReleased(code); }
     int GetNumDown() const { return (int)m_down.size(); }
 
-private:
+    // The finger road every event source feeds, in view coordinates; a begin of a finger that
+    // is still down ends it first, moves and ends of a finger that is not down are dropped.
     void Began(int id, Vec2 at);
     void Moved(int id, Vec2 at);
     void Ended(int id, Vec2 at);
-    void Dispatch(Phase phase, int id, Vec2 at, Vec2 previous);
     void DispatchKeyReleased(int code);
+    // A point given as fractions of the view (touch screens) in view coordinates.
     Vec2 FingerToView(float nx, float ny) const;
+
+private:
+    void Dispatch(Phase phase, int id, Vec2 at, Vec2 previous);
 
     // Fingers that are down and their last location in view.
     std::map<int, Vec2> m_down;

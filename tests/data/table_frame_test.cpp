@@ -112,7 +112,7 @@ bool SettledDice(int n, Matrix4 out[4], std::string& error)
     return ok;
 }
 
-TEST_F(TableFrame, SettledThrowOnTheTable)
+TEST_F(TableFrame, SettledThrowOnTheTableMatchesItsReference)
 {
     struct stat info;
     if (stat((std::string(V3D_RES_DIR) + "/data_dice/pack/model_ui.tar").c_str(), &info) != 0)
@@ -160,12 +160,14 @@ TEST_F(TableFrame, SettledThrowOnTheTable)
     std::vector<uint8_t> golden;
     int gw = 0;
     int gh = 0;
-    if ((update && std::string(update) == "1") || !ReadPNG(reference, golden, gw, gh))
+    if (update && std::string(update) == "1")
     {
         (void)system(("mkdir -p '" + std::string(V3D_SOURCE_DIR) + "/tests/golden/data'").c_str());
         ASSERT_TRUE(WritePNG(reference, frame.m_vPixel.data(), frame.m_nWidth, frame.m_nHeight));
-        GTEST_SKIP() << "reference written: " << reference << " (look at it, then commit it)";
+        FAIL() << "reference rewritten: " << reference << " (look at it, then commit it)";
     }
+    // A missing reference fails: the frame kept above is the one to look at and commit.
+    ASSERT_TRUE(ReadPNG(reference, golden, gw, gh)) << "no reference " << reference << "; this frame is at " << kept;
     ASSERT_EQ(gw, frame.m_nWidth);
     ASSERT_EQ(gh, frame.m_nHeight);
     int off = 0;

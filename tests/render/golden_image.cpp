@@ -85,12 +85,22 @@ SGoldenResult CompareWithGolden(const SImageRGBA& actual, const std::string& nam
         c = c == '/' ? '_' : c;
     }
     const char* update = getenv("V3D_UPDATE_GOLDEN");
-    SImageRGBA golden;
-    if ((update && strcmp(update, "1") == 0) || !ReadImage(reference, golden))
+    if (update && strcmp(update, "1") == 0)
     {
         bool written = WriteImage(reference, actual);
-        result.m_strMessage = written ? "reference " + reference + " written from this frame: look at it, then commit it"
-                                      : "no reference " + reference + " and it could not be written";
+        result.m_strMessage = written ? "reference " + reference + " rewritten from this frame: look at it, then commit it"
+                                      : "reference " + reference + " could not be written";
+        return result;
+    }
+    SImageRGBA golden;
+    if (!ReadImage(reference, golden))
+    {
+        // Never into the source tree on its own: a reference nobody looked at would pass the next run.
+        std::string candidate = OutputDir() + "new_" + name;
+        bool written = WriteImage(candidate, actual);
+        result.m_strMessage = "no reference " + reference +
+                              (written ? "; this frame is in " + candidate + " (look at it, copy it there and commit it)"
+                                       : "; this frame could not be written either");
         return result;
     }
     if (golden.m_nWidth != actual.m_nWidth || golden.m_nHeight != actual.m_nHeight)

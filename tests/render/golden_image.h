@@ -2,9 +2,10 @@
 // Rendered frames against reference PNGs in tests/golden/render. A frame matches when every
 // channel of every pixel is within the tolerance, allowing a small share of outliers (edge
 // pixels where rasterisers may round differently). A failed comparison writes the actual frame
-// and an amplified difference next to the build, for looking at. A missing reference is
-// written from the frame (V3D_UPDATE_GOLDEN=1 rewrites them all) and the test fails, so a new
-// reference is always looked at before it is committed.
+// and an amplified difference next to the build, for looking at. A missing reference fails the
+// comparison every time; the frame is written next to the build as new_NAME for looking at.
+// V3D_UPDATE_GOLDEN=1 rewrites the references in the source tree from the frames (and fails
+// too, so that each rewritten one is looked at before it is committed).
 
 #include <cstdint>
 #include <string>
