@@ -51,8 +51,9 @@ public:
     int Repetitions(const std::string& name) const { return static_cast<int>(Find(name).m_vCpu.size()); }
 
     // "label   cpu a / b (min..max of the repetition pairs, n runs)   wall a / b"; nothing
-    // when either did not run.
-    void PrintRatio(const char* label, const std::string& a, const std::string& b) const
+    // when either did not run. The ratio is always on CPU time with the wall time beside it;
+    // the last argument is kept for callers that asked for CPU time by it.
+    void PrintRatio(const char* label, const std::string& a, const std::string& b, bool = true) const
     {
         const SSeries& first = Find(a);
         const SSeries& second = Find(b);
