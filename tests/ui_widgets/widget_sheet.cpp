@@ -430,7 +430,8 @@ SImageRGBA CWidgetStage::ReadFrame()
 SGoldenResult CWidgetStage::Compare(const std::string& file, int tolerance)
 {
     const SImageRGBA frame = ReadFrame();
-    const std::string dir = std::string(V3D_BINARY_DIR) + "/test-ui-widgets";
+    const std::string dir = std::string(V3D_BINARY_DIR) + "/tests/ui_widgets";
+    mkdir((std::string(V3D_BINARY_DIR) + "/tests").c_str(), 0755);
     mkdir(dir.c_str(), 0755);
     WritePNG(dir + "/" + file, frame.m_vPixel.data(), frame.m_nWidth, frame.m_nHeight);
     return CompareWithGolden(frame, "ui/widgets/" + file, tolerance);
