@@ -114,6 +114,13 @@ TEST_F(WidgetFrames, ContactSheetOfEveryKindInItsStates)
     const SPixel down = At(frame, 260 + 50, 62 + 30);
     EXPECT_GT(over.Luma(), standard.Luma());
     EXPECT_LT(down.Luma(), standard.Luma());
+    // Default draws: the fill is the shape's fill colour; the pressed default-draw button is
+    // the same colour darkened by the down key; the drop shadow falls below and right.
+    const SPixel fill = At(frame, 262 + 40, 138 + 20);
+    const SPixel pressedFill = At(frame, 538 + 40, 138 + 20);
+    EXPECT_NEAR(fill.b, 196, 6);
+    EXPECT_NEAR(pressedFill.b, 98, 6);
+    EXPECT_LT(At(frame, 446 + 80 + 2, 138 + 40 + 2).Luma(), At(frame, 446 + 80 + 2, 138 - 4).Luma());
     // The checked box shows its green mark; the unchecked one none.
     EXPECT_GT(At(frame, 80 + 20, 138 + 20).g, 150);
     EXPECT_LT(At(frame, 20 + 20, 138 + 20).g, 100);
