@@ -4,12 +4,14 @@
 
 #include "app/app_factory.h"
 #include "app/demo_effects.h"
+#include "app/demo_ui.h"
 
 namespace
 {
 
 const SDemoEntry kDemos[] = {
     {"effects", "shadow maps, cascades, planar stencil shadows and water, in turn", CreateDemoEffects},
+    {"ui", "windows: a scrolling list, a message box, the HUD and a repeating button", CreateDemoUI},
 };
 
 } // namespace
