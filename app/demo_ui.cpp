@@ -117,7 +117,9 @@ CDemoUIList::CDemoUIList(CDemoUI& demo, const char* layout, int rows) : CWinUI(l
         }
     }
     SetScissor((float)CDemoUI::LIST_X, (float)CDemoUI::LIST_Y, CDemoUI::LIST_W, CDemoUI::LIST_H, true);
-    SetScrollBoundary(0.0f, 0.0f, (float)CDemoUI::LIST_W, (float)(CDemoUI::ROW_STEP * rows + 12), 0.3f, 0.7f);
+    // No bound across: the list only moves up and down (DoScroll), and an axis whose content
+    // just fits would count as never inside and stop every glide.
+    SetScrollBoundary(0.0f, 0.0f, 0.0f, (float)(CDemoUI::ROW_STEP * rows + 12), 0.3f, 0.7f);
     SetPosUI(m_fBaseX, m_fBaseY, 0.0f);
 }
 
@@ -126,6 +128,12 @@ void CDemoUIList::OnSize()
     // The same layout space as the screen below, so the list lies on its backdrop.
     FitByWidth(false);
     CWinUI::OnSize();
+}
+
+void CDemoUIList::DoScroll(float dx, float dy, float seconds, int phase)
+{
+    (void)dx;
+    CWinUI::DoScroll(0.0f, dy, seconds, phase);
 }
 
 void CDemoUIList::DoCommand(CWidget* widget)

@@ -35,6 +35,8 @@ public:
     CDemoUIList(CDemoUI& demo, const char* layout, int rows);
     void DoCommand(Vantor3D::CWidget* widget) override;
     void OnSize() override;
+    // Up and down only: the rows never move sideways.
+    void DoScroll(float dx, float dy, float seconds, int phase) override;
 
     CDemoUI& m_demo;
     int m_numRow = 0;
