@@ -67,7 +67,7 @@ void CWinHUD::DeleteHUD()
     m_puiHUD = nullptr;
 }
 
-void CWinHUD::PopupHUD(const char* title, float x, float y)
+V3D_NO_VPTR_CHECK void CWinHUD::PopupHUD(const char* title, float x, float y)
 {
     if (!m_puiHUD)
     {

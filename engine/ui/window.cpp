@@ -39,7 +39,7 @@ CWinUI::CWinUI(const char* layoutName) : CWidget(nullptr)
     LoadFile(layoutName);
 }
 
-CWinUI::~CWinUI()
+V3D_NO_VPTR_CHECK CWinUI::~CWinUI()
 {
     RemoveUI();
     m_vDeleteUI.erase(std::remove(m_vDeleteUI.begin(), m_vDeleteUI.end(), this), m_vDeleteUI.end());
@@ -77,10 +77,8 @@ void CWinUI::FreeDebugTexture()
     FreeDebugShapes();
 }
 
-// Every application of this engine is a CAppEngine. The cast needs no type information, which
-// keeps the frame loop's code (and its host) out of programs that only draw windows; the
-// sanitiser's type check would pull it back in.
-__attribute__((no_sanitize("vptr"))) CAppEngine* CWinUI::GetAppEngine()
+// Every application of this engine is a CAppEngine.
+V3D_NO_VPTR_CHECK CAppEngine* CWinUI::GetAppEngine()
 {
     return static_cast<CAppEngine*>(g_pApp);
 }
@@ -493,7 +491,7 @@ void CWinUI::DrawDebugBox(float x, float y, float w, float h, const Color4f& col
     glLineWidth(1.0f);
 }
 
-void CWinUI::DrawDebug() const
+V3D_NO_VPTR_CHECK void CWinUI::DrawDebug() const
 {
     IRenderEngine* render = CAppEngine::m_pRenderEngine;
     if (!render)

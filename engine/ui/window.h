@@ -17,6 +17,11 @@
 #include "engine/ui/transition.h"
 #include "engine/ui/widget.h"
 
+// Functions that reach the app engine's touch slots and key table carry this: the sanitiser's
+// type check would need CAppEngine's type information, which lives with the frame loop and its
+// host, and pull them into every program that only draws windows.
+#define V3D_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+
 namespace Vantor3D
 {
 

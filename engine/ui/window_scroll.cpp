@@ -82,7 +82,7 @@ bool CWinUI::LimitPosInScissor(Vert2& position, float factor) const
     return inside;
 }
 
-bool CWinUI::OnScroll(CTouch& touch)
+V3D_NO_VPTR_CHECK bool CWinUI::OnScroll(CTouch& touch)
 {
     CAppEngine* app = GetAppEngine();
     if (!(m_flag & FLAG_SCROLL) || !app || app->GetNumTouching(nullptr) != 1)
@@ -193,7 +193,7 @@ void CWinUI::SetScaleScissor(float zoom, const Vert2& centre)
     SetPosUI(p.x, p.y, 0.0f);
 }
 
-bool CWinUI::OnPinch(CTouch& touch)
+V3D_NO_VPTR_CHECK bool CWinUI::OnPinch(CTouch& touch)
 {
     CAppEngine* app = GetAppEngine();
     if (!(m_flag & FLAG_ZOOM) || !app || app->GetNumTouching(nullptr) != 2)

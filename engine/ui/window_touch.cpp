@@ -155,7 +155,7 @@ CWidget* CWinUI::OnTouch(CTouch& touch)
 
 // ---- keys and focus -----------------------------------------------------------------------
 
-CWidget* CWinUI::NavigateFocusByTouch(CTouch& touch)
+V3D_NO_VPTR_CHECK CWidget* CWinUI::NavigateFocusByTouch(CTouch& touch)
 {
     const float thresholdX = (float)CDevice::m_nDevWidth / 8.0f;
     const float thresholdY = (float)CDevice::m_nDevHeight / 8.0f;
@@ -275,7 +275,7 @@ CWidget* CWinUI::SwipeFocusWidget(const Vert2& direction)
     return next;
 }
 
-void CWinUI::OnKeyClick(int key, bool released)
+V3D_NO_VPTR_CHECK void CWinUI::OnKeyClick(int key, bool released)
 {
     Vert2 direction(0.0f, 0.0f);
     switch (key)
