@@ -33,8 +33,8 @@ const char* const USAGE =
     "\n"
     "Options:\n"
     "  --headless          draw offscreen, with no window (also used when there is no display)\n"
-    "  --size WxH          window size in pixels (default 540x960, portrait)\n"
-    "  --frames N          stop after N frames\n"
+    "  --size WxH          window size in pixels, each side 16 to 8192 (default 540x960, portrait)\n"
+    "  --frames N          stop after N frames, N from 1 up (without it: until the window closes)\n"
     "  --screenshot FILE   write the last frame as a PNG file\n"
     "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
     "  --resources DIR     resource folder (default: res beside the program)\n"
@@ -85,7 +85,9 @@ bool ParseSize(const char* text, int& w, int& h)
     const std::string ws(text, x - text);
     int pw = 0;
     int ph = 0;
-    if (!ParseInt(ws.c_str(), pw) || !ParseInt(x + 1, ph) || pw < 16 || ph < 16 || pw > 16384 || ph > 16384)
+    const int lo = Host::HostOptions::MIN_SIDE;
+    const int hi = Host::HostOptions::MAX_SIDE;
+    if (!ParseInt(ws.c_str(), pw) || !ParseInt(x + 1, ph) || pw < lo || ph < lo || pw > hi || ph > hi)
     {
         return false;
     }
@@ -144,15 +146,20 @@ int main(int argc, char** argv)
         {
             if (!ParseSize(value, options.width, options.height))
             {
-                return Usage("--size needs WxH, for example 540x960");
+                char message[200];
+                std::snprintf(message, sizeof(message),
+                              "--size needs WxH with each side from %d to %d pixels, for example 540x960%s%.40s%s",
+                              Host::HostOptions::MIN_SIDE, Host::HostOptions::MAX_SIDE, value ? " (not '" : "",
+                              value ? value : "", value ? "')" : "");
+                return Usage(message);
             }
             ++i;
         }
         else if (arg == "--frames")
         {
-            if (!ParseInt(value, options.frames))
+            if (!ParseInt(value, options.frames) || options.frames < 1)
             {
-                return Usage("--frames needs a whole number");
+                return Usage("--frames needs a whole number from 1 up (leave it out to run until the window closes)");
             }
             ++i;
         }

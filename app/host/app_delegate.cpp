@@ -4,6 +4,7 @@
 #include "app/host/app_host_layer.h"
 #include "app/host/running_app.h"
 #include "engine/core/app_engine.h"
+#include "engine/graphics/program.h"
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
 #include "platform/host/host_options.h"
@@ -24,6 +25,8 @@ void CAppDelegate::InitGLContextAttrs()
 
 bool CAppDelegate::ApplicationDidFinishLaunching()
 {
+    // A shader that does not build ends the process; its last line is ours like every failure's.
+    Vantor3D::CProgram::m_szExitReportPrefix = "dicebowl";
     Host::Director* director = Host::Director::GetInstance();
     if (!director->GetOpenGLView())
     {

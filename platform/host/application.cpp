@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
@@ -24,9 +25,13 @@ bool Application::StartVideo()
     const HostOptions& options = GetHostOptions();
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool haveDisplay = (display && display[0]) || (wayland && wayland[0]);
+    const bool haveX = display && display[0];
+    const bool haveWayland = wayland && wayland[0];
+    const bool haveDisplay = haveX || haveWayland;
     const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if ((options.headless || !haveDisplay) && !(forced && forced[0] && !options.headless))
+    const bool driverForced = forced && forced[0];
+    const char* const untilStopped = options.frames > 0 ? "" : " until interrupted (--frames N stops it)";
+    if ((options.headless || !haveDisplay) && !(driverForced && !options.headless))
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (options.headless)
@@ -36,21 +41,39 @@ bool Application::StartVideo()
         else
         {
             // Otherwise a run without --frames would seem to hang with nothing on screen.
-            std::fprintf(stderr, "dicebowl: no display, drawing offscreen%s\n",
-                         options.frames > 0 ? "" : " until interrupted (--frames N stops it)");
+            std::fprintf(stderr, "dicebowl: no display, drawing offscreen%s\n", untilStopped);
         }
+    }
+    else if (haveX && !haveWayland && !driverForced)
+    {
+        // X is the only display named: left to itself SDL would go on to Wayland and the console
+        // drivers, which print their own complaints, and end offscreen without a word.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     // The program has no use for a screensaver block and must not grab the mouse from touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const bool wantWindow = !options.headless && haveDisplay;
+    const char* const displayName = haveWayland && !haveX ? wayland : display;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0)
     {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (wantWindow && !driverForced && driver && std::strcmp(driver, "offscreen") == 0)
+        {
+            std::fprintf(stderr, "dicebowl: the display '%s' cannot be reached; drawing offscreen%s\n", displayName,
+                         untilStopped);
+        }
         return true;
     }
     m_strError = std::string("cannot start video: ") + SDL_GetError();
     // A display that cannot be opened still leaves the offscreen road.
     if (!options.headless)
     {
+        if (wantWindow)
+        {
+            std::fprintf(stderr, "dicebowl: the display '%s' cannot be reached (%s); drawing offscreen%s\n",
+                         displayName, SDL_GetError(), untilStopped);
+        }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0)
@@ -147,7 +170,7 @@ int Application::Run(ApplicationDelegate* delegate)
         delegate->ApplicationWillTerminate();
         director->End();
         SDL_Quit();
-        return EXIT_NO_GL;
+        return GLView::LastErrorIsSize() ? EXIT_BAD_OPTION : EXIT_NO_GL;
     }
     if (!launched)
     {

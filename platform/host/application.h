@@ -33,6 +33,7 @@ public:
     {
         EXIT_OK = 0,
         EXIT_LAUNCH_FAILED = 1,
+        EXIT_BAD_OPTION = 2,
         EXIT_NO_VIDEO = 3,
         EXIT_NO_GL = 4,
         EXIT_SCREENSHOT_FAILED = 5,
@@ -51,6 +52,9 @@ public:
     Input& GetInput() { return m_input; }
 
 private:
+    // The browser host drives this object from the page's own callbacks.
+    friend struct WebApplication;
+
     Application() = default;
     bool StartVideo();
     void HandleWindowEvent(ApplicationDelegate* delegate, int event);

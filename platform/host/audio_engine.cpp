@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdio>
 
 #include "platform/log.h"
-#include "platform/host/file_utils.h"
+#include "platform/host/host_options.h"
 
 namespace Host
 {
@@ -24,35 +27,36 @@ float Clamp01(float value)
     return value < 1.0f ? value : 1.0f;
 }
 
-} // namespace
-
-AudioEngine* AudioEngine::m_pInstance = nullptr;
-std::string AudioEngine::m_strResourceRoot;
-
-AudioEngine* AudioEngine::GetInstance()
+// libasound writes its own errors to stderr, eight lines on a machine without a sound card on
+// every start; the one line of ours says what they mean.
+void DropAlsaError(const char* file, int line, const char* function, int err, const char* format, ...)
 {
-    if (!m_pInstance)
+}
+
+void QuietAlsa()
+{
+    static bool done = false;
+    if (done)
     {
-        m_pInstance = new AudioEngine();
+        return;
     }
-    return m_pInstance;
+    done = true;
+    // SDL loads libasound itself when audio starts; this handle is never closed, so the library
+    // SDL gets is this one, with the handler in place.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+    {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    {
+        set(&DropAlsaError);
+    }
 }
 
-void AudioEngine::End()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
-
-void AudioEngine::SetResourceRoot(const std::string& root)
-{
-    m_strResourceRoot = root;
-}
-
-const std::string& AudioEngine::GetResourceRoot()
-{
-    return m_strResourceRoot;
-}
+} // namespace
 
 AudioEngine::AudioEngine()
 {
@@ -94,6 +98,7 @@ AudioEngine::~AudioEngine()
 
 bool AudioEngine::OpenDevice()
 {
+    QuietAlsa();
     auto tryOpen = [this]() -> bool
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -128,28 +133,14 @@ bool AudioEngine::OpenDevice()
     if (tryOpen())
     {
         PlatformLog::Write("audio: no sound device (%s); effects play silently", reason.c_str());
+        if (!GetHostOptions().verbose)
+        {
+            std::fprintf(stderr, "dicebowl: no sound device (%s); effects play silently\n", reason.c_str());
+        }
         return true;
     }
     PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());
     return false;
-}
-
-std::string AudioEngine::ResolvePath(const char* path)
-{
-    std::string name = path ? path : "";
-    if (name.compare(0, 2, "./") == 0)
-    {
-        name.erase(0, 2);
-    }
-    if (m_strResourceRoot.empty())
-    {
-        return FileUtils::GetInstance()->FullPath(name);
-    }
-    if (!name.empty() && name[0] == '/')
-    {
-        return name;
-    }
-    return m_strResourceRoot + "/" + name;
 }
 
 Mix_Chunk* AudioEngine::LoadChunk(const char* path)

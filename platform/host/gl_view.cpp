@@ -2,7 +2,6 @@
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
-#include <png.h>
 
 #include <cstring>
 
@@ -11,39 +10,11 @@
 namespace Host
 {
 
-namespace
-{
-
-GLContextAttrs g_contextAttrs;
-std::string g_strLastError;
-
-} // namespace
-
-void GLView::SetGLContextAttrs(const GLContextAttrs& attrs)
-{
-    g_contextAttrs = attrs;
-}
-
-GLContextAttrs GLView::GetGLContextAttrs()
-{
-    return g_contextAttrs;
-}
-
-const std::string& GLView::LastError()
-{
-    return g_strLastError;
-}
-
-GLView::GLView(Size frameSize, float scaleX, float scaleY)
-    : m_frameSize(frameSize), m_fScaleX(scaleX), m_fScaleY(scaleY),
-      m_nFramebufferWidth((int)(frameSize.width * scaleX)), m_nFramebufferHeight((int)(frameSize.height * scaleY))
-{
-}
-
 GLView* GLView::Create(const std::string& name)
 {
     const HostOptions& options = GetHostOptions();
-    const GLContextAttrs& attrs = g_contextAttrs;
+    const GLContextAttrs attrs = GetGLContextAttrs();
+    SetLastError(std::string());
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -67,13 +38,31 @@ GLView* GLView::Create(const std::string& name)
                                           options.height, flags);
     if (!window)
     {
-        g_strLastError = std::string("cannot open a window: ") + SDL_GetError();
+        SetLastError(std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context)
     {
-        g_strLastError = std::string("no OpenGL ES 2.0 context: ") + SDL_GetError();
+        SetLastError(std::string("no OpenGL ES 2.0 context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+    const std::string tooLarge = CheckDrawableSize(drawableW > 0 ? drawableW : options.width,
+                                                   drawableH > 0 ? drawableH : options.height, viewport[0],
+                                                   viewport[1], renderbuffer);
+    if (!tooLarge.empty())
+    {
+        SetLastError(tooLarge, true);
+        SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         return nullptr;
     }
@@ -142,42 +131,6 @@ void GLView::SwapBuffers()
     {
         SDL_GL_SwapWindow(m_pWindow);
     }
-}
-
-std::vector<uint8_t> GLView::ReadPixels() const
-{
-    const int w = m_nFramebufferWidth;
-    const int h = m_nFramebufferHeight;
-    std::vector<uint8_t> pixels;
-    if (!m_context || w <= 0 || h <= 0)
-    {
-        return pixels;
-    }
-    const size_t row = (size_t)w * 4;
-    std::vector<uint8_t> bottomUp(row * h);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    pixels.resize(bottomUp.size());
-    for (int y = 0; y < h; ++y)
-    {
-        std::memcpy(&pixels[(size_t)y * row], &bottomUp[(size_t)(h - 1 - y) * row], row);
-    }
-    return pixels;
-}
-
-bool SavePNG(const std::string& path, const uint8_t* rgba, int width, int height)
-{
-    if (!rgba || width <= 0 || height <= 0)
-    {
-        return false;
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)width;
-    image.height = (png_uint_32)height;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr) != 0;
 }
 
 } // namespace Host

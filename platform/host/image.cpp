@@ -1,6 +1,8 @@
 #include "platform/host/image.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <SDL2/SDL.h>
+#endif
 #include <png.h>
 
 #include <csetjmp>
@@ -224,6 +226,11 @@ bool Image::DecodeBMP(const uint8_t* bytes, size_t size)
         m_strError = "BMP size out of range";
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no SDL; the game's own pictures are PNG and PVR.
+    m_strError = "BMP is not decoded in the browser build";
+    return false;
+#else
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, (int)size);
     if (!rw)
     {
@@ -265,6 +272,7 @@ bool Image::DecodeBMP(const uint8_t* bytes, size_t size)
     m_nHeight = converted->h;
     SDL_FreeSurface(converted);
     return true;
+#endif
 }
 
 } // namespace Host

@@ -1,7 +1,5 @@
 #include "platform/host/input.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
 #include "platform/host/node.h"
@@ -33,113 +31,73 @@ template <typename Fn> void ForEachLayer(bool keypad, Fn fn)
 
 } // namespace
 
-bool Input::HandleEvent(const SDL_Event& event)
+bool Input::MouseDown(MouseButton button, bool ctrl, Vec2 at)
 {
-    switch (event.type)
+    if (button == MOUSE_LEFT && ctrl)
     {
-    case SDL_MOUSEBUTTONDOWN:
-    {
-        // Touch screens also send mouse events made from their fingers: those come as fingers.
-        if (event.button.which == SDL_TOUCH_MOUSEID)
+        if (m_bSecondParked)
         {
-            return false;
+            m_bSecondParked = false;
+            Ended(ID_MOUSE_SECOND, m_down.count(ID_MOUSE_SECOND) ? m_down[ID_MOUSE_SECOND] : at);
         }
-        const Vec2 at{(float)event.button.x, (float)event.button.y};
-        const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
-        if (event.button.button == SDL_BUTTON_LEFT && ctrl)
+        else if (!m_down.count(ID_MOUSE_SECOND))
         {
-            if (m_bSecondParked)
-            {
-                m_bSecondParked = false;
-                Ended(ID_MOUSE_SECOND, m_down.count(ID_MOUSE_SECOND) ? m_down[ID_MOUSE_SECOND] : at);
-            }
-            else if (!m_down.count(ID_MOUSE_SECOND))
-            {
-                m_bSecondParked = true;
-                Began(ID_MOUSE_SECOND, at);
-            }
-            return true;
-        }
-        if (event.button.button == SDL_BUTTON_LEFT)
-        {
-            m_bLeftHeld = true;
-            Began(ID_MOUSE_FIRST, at);
-            return true;
-        }
-        if (event.button.button == SDL_BUTTON_RIGHT)
-        {
-            if (m_bSecondParked)
-            {
-                m_bSecondParked = false;
-                Ended(ID_MOUSE_SECOND, m_down[ID_MOUSE_SECOND]);
-            }
-            m_bRightHeld = true;
+            m_bSecondParked = true;
             Began(ID_MOUSE_SECOND, at);
-            return true;
         }
-        return false;
+        return true;
     }
-    case SDL_MOUSEMOTION:
+    if (button == MOUSE_LEFT)
     {
-        if (event.motion.which == SDL_TOUCH_MOUSEID)
-        {
-            return false;
-        }
-        const Vec2 at{(float)event.motion.x, (float)event.motion.y};
-        bool handled = false;
-        if (m_bLeftHeld)
-        {
-            Moved(ID_MOUSE_FIRST, at);
-            handled = true;
-        }
-        if (m_bRightHeld)
-        {
-            Moved(ID_MOUSE_SECOND, at);
-            handled = true;
-        }
-        return handled;
+        m_bLeftHeld = true;
+        Began(ID_MOUSE_FIRST, at);
+        return true;
     }
-    case SDL_MOUSEBUTTONUP:
+    if (button == MOUSE_RIGHT)
     {
-        if (event.button.which == SDL_TOUCH_MOUSEID)
+        if (m_bSecondParked)
         {
-            return false;
+            m_bSecondParked = false;
+            Ended(ID_MOUSE_SECOND, m_down[ID_MOUSE_SECOND]);
         }
-        const Vec2 at{(float)event.button.x, (float)event.button.y};
-        if (event.button.button == SDL_BUTTON_LEFT && m_bLeftHeld)
-        {
-            m_bLeftHeld = false;
-            Ended(ID_MOUSE_FIRST, at);
-            return true;
-        }
-        if (event.button.button == SDL_BUTTON_RIGHT && m_bRightHeld)
-        {
-            m_bRightHeld = false;
-            Ended(ID_MOUSE_SECOND, at);
-            return true;
-        }
-        return false;
+        m_bRightHeld = true;
+        Began(ID_MOUSE_SECOND, at);
+        return true;
     }
-    case SDL_FINGERDOWN:
-        Began(ID_FINGER_BASE + (int)event.tfinger.fingerId, FingerToView(event.tfinger.x, event.tfinger.y));
-        return true;
-    case SDL_FINGERMOTION:
-        Moved(ID_FINGER_BASE + (int)event.tfinger.fingerId, FingerToView(event.tfinger.x, event.tfinger.y));
-        return true;
-    case SDL_FINGERUP:
-        Ended(ID_FINGER_BASE + (int)event.tfinger.fingerId, FingerToView(event.tfinger.x, event.tfinger.y));
-        return true;
-    case SDL_KEYUP:
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
-            event.key.keysym.sym == SDLK_AC_BACK)
-        {
-            DispatchKeyReleased(Layer::KEY_BACK);
-            return true;
-        }
-        return false;
-    default:
-        return false;
+    return false;
+}
+
+bool Input::MouseMoved(Vec2 at)
+{
+    bool handled = false;
+    if (m_bLeftHeld)
+    {
+        Moved(ID_MOUSE_FIRST, at);
+        handled = true;
     }
+    if (m_bRightHeld)
+    {
+        Moved(ID_MOUSE_SECOND, at);
+        handled = true;
+    }
+    return handled;
+}
+
+bool Input::MouseUp(MouseButton button, Vec2 at)
+{
+    if (button == MOUSE_LEFT && m_bLeftHeld)
+    {
+        m_bLeftHeld = false;
+        Ended(ID_MOUSE_FIRST, at);
+        return true;
+    }
+    if (button == MOUSE_RIGHT && m_bRightHeld)
+    {
+        m_bRightHeld = false;
+        Ended(ID_MOUSE_SECOND, at);
+        return true;
+    }
+    return false;
 }
 
 void Input::CancelAll()

@@ -38,19 +38,34 @@ public:
         ID_FINGER_BASE = 16,
     };
 
+    enum MouseButton
+    {
+        MOUSE_LEFT,
+        MOUSE_RIGHT,
+        MOUSE_OTHER,
+    };
+
     // True when the event was a pointer or key event that was handled.
     bool HandleEvent(const SDL_Event& event);
+    // A mouse of any source, in view coordinates; true when the event moved a finger.
+    bool MouseDown(MouseButton button, bool ctrl, Vec2 at);
+    bool MouseMoved(Vec2 at);
+    bool MouseUp(MouseButton button, Vec2 at);
     // Ends every finger as cancelled (the window lost focus or went away).
     void CancelAll();
     int GetNumDown() const { return (int)m_down.size(); }
 
-private:
+    // The finger road every event source feeds, in view coordinates; a begin of a finger that
+    // is still down ends it first, moves and ends of a finger that is not down are dropped.
     void Began(int id, Vec2 at);
     void Moved(int id, Vec2 at);
     void Ended(int id, Vec2 at);
-    void Dispatch(Phase phase, int id, Vec2 at, Vec2 previous);
     void DispatchKeyReleased(int code);
+    // A point given as fractions of the view (touch screens) in view coordinates.
     Vec2 FingerToView(float nx, float ny) const;
+
+private:
+    void Dispatch(Phase phase, int id, Vec2 at, Vec2 previous);
 
     // Fingers that are down and their last location in view.
     std::map<int, Vec2> m_down;

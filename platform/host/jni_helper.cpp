@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "platform/log.h"
 #include "platform/host/host_options.h"
 #include "platform/host/language.h"
@@ -443,6 +447,12 @@ bool JniHelper::DesktopOpenUrl(const char* url)
         PlatformLog::Write("openUrl: refused %.200s", url ? url : "(null)");
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a browser the page opens the address in a new tab, cut off from this one.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url);
+    PlatformLog::Write("openUrl: %.200s opened", url);
+    return true;
+#else
     // Built before the fork: the child may only make async-signal-safe calls.
     char program[] = "xdg-open";
     std::vector<char> address(url, url + strlen(url) + 1);
@@ -490,6 +500,7 @@ bool JniHelper::DesktopOpenUrl(const char* url)
     bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
     PlatformLog::Write("openUrl: %.200s %s", url, started ? "opened" : "failed");
     return started;
+#endif
 }
 
 void JniHelper::DesktopSendScreen(const char* screenName)
