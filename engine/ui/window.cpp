@@ -83,6 +83,27 @@ V3D_NO_VPTR_CHECK CAppEngine* CWinUI::GetAppEngine()
     return static_cast<CAppEngine*>(g_pApp);
 }
 
+namespace
+{
+
+const double UNIT_LIMIT = 1e9;
+
+} // namespace
+
+int CWinUI::TruncUnit(double v)
+{
+    if (!(v == v))
+    {
+        return 0;
+    }
+    return (int)std::max(-UNIT_LIMIT, std::min(UNIT_LIMIT, v));
+}
+
+int CWinUI::FloorUnit(float v)
+{
+    return TruncUnit(std::floor((double)v));
+}
+
 void CWinUI::GetScreenWH(float& w, float& h)
 {
     w = (float)std::max(1, CAppEngine::m_nCurrWidth);
@@ -233,7 +254,7 @@ void CWinUI::FitByWidth(bool center)
         return;
     }
     const int oldH = m_nLayoutH;
-    m_nLayoutH = (int)((float)m_nLayoutW * sh / sw);
+    m_nLayoutH = TruncUnit((double)m_nLayoutW * sh / sw);
     if (center)
     {
         m_fY = m_fBaseY = (float)(m_nLayoutH - oldH) / 2.0f;
@@ -250,7 +271,7 @@ void CWinUI::FitByHeight(bool center)
         return;
     }
     const int oldW = m_nLayoutW;
-    m_nLayoutW = (int)((float)m_nLayoutH * sw / sh);
+    m_nLayoutW = TruncUnit((double)m_nLayoutH * sw / sh);
     if (center)
     {
         m_fX = m_fBaseX = (float)(m_nLayoutW - oldW) / 2.0f;
@@ -550,7 +571,7 @@ V3D_NO_VPTR_CHECK void CWinUI::DrawDebug() const
         char id[5];
         CWidget::IdToText(held->m_id, id);
         char line[128];
-        snprintf(line, sizeof(line), "%s => XY(%d, %d), WH(%d, %d)", id, (int)held->m_fX, (int)held->m_fY,
+        snprintf(line, sizeof(line), "%s => XY(%d, %d), WH(%d, %d)", id, TruncUnit(held->m_fX), TruncUnit(held->m_fY),
                  held->m_nW, held->m_nH);
         m_pTexDebug->SetTextLabel(line);
         render->DrawImage(m_pTexDebug, Matrix4::translation(Vector3(held->m_fX, held->m_fY, 0.0f)),

@@ -240,6 +240,11 @@ public:
 protected:
     // Screen size in pixels as the app engine holds it (at least 1 on each axis).
     static void GetScreenWH(float& w, float& h);
+    // A point or size in layout units as the int the widgets test with: floored or truncated,
+    // and kept within a billion so that a wild position (from a layout file, a huge zoom) and
+    // the tap margin added to it cannot overflow.
+    static int FloorUnit(float v);
+    static int TruncUnit(double v);
 
 private:
     void CompleteClose();
