@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/host/dice_controller.h"
+#include "app/app_factory.h"
 #include "engine/core/host_services.h"
 #include "engine/graphics/render_engine.h"
 #include "engine/ui/hud.h"
@@ -207,23 +207,5 @@ void CDemoUI::Render() const
 IAppEngine* CreateDemoUI(void* param)
 {
     (void)param;
-    CAppEngine::CreateResourceAndRender();
-    if (!CAppEngine::m_pRenderEngine)
-    {
-        HostLog("no render engine");
-        return nullptr;
-    }
-    if (!CAppEngine::m_pController)
-    {
-        CAppEngine::m_pController = CreateDiceController();
-    }
-    CDemoUI* app = new CDemoUI();
-    g_pApp = app;
-    if (!app->Init())
-    {
-        g_pApp = nullptr;
-        delete app;
-        return nullptr;
-    }
-    return app;
+    return StartDemo([]() -> CAppEngine* { return new CDemoUI(); });
 }

@@ -186,6 +186,11 @@ struct SAnswerCase
     int code;
 };
 
+void PrintTo(const SAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MessageBoxAnswerTest : public MessageBoxTest, public ::testing::WithParamInterface<SAnswerCase>
 {
 };
