@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/controller.h"
+#include "engine/graphics/texture_dc.h"
 #include "engine/ui/combo_text.h"
 #include "engine/ui/hud.h"
 #include "engine/ui/message_box.h"
@@ -109,6 +110,23 @@ TEST_F(WindowTest, TheHudCentresItsOriginAndTakesTheTouchesOfTheScreensBelow)
     const SFont& font = hud->m_pTitle->GetFont();
     EXPECT_EQ(font.m_nMode & 0x2102u, 0x2102u);
     EXPECT_FLOAT_EQ(font.m_fSize, 24.0f);
+}
+
+TEST_F(WindowTest, TheEngineTeardownDeletesTheHudAndTheDebugTexture)
+{
+    CWinHUD::PopupHUD("Loading... ", 0.0f, 0.0f);
+    CWinUI::m_pTexDebug = new CTextureDC(8, 8);
+    CRecordingWindow below;
+    below.PopupUI(false, false, false);
+    delete m_pApp;
+    m_pApp = nullptr;
+    g_pApp = nullptr;
+    m_pRes = nullptr;
+    EXPECT_EQ(CWinHUD::m_puiHUD, nullptr);
+    EXPECT_EQ(CWinUI::m_pTexDebug, nullptr);
+    // The stack was emptied; the window the test owns is still whole.
+    EXPECT_EQ(CWinUI::m_pTopmostUI, nullptr);
+    EXPECT_FALSE(below.IsActive(true));
 }
 
 TEST(HudSpinner, TheBrightestDotStepsThirtyDegreesEverySixthOfASecond)
