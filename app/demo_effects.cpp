@@ -151,7 +151,7 @@ CEffectsStage::~CEffectsStage()
 
 void CEffectsStage::ReleaseTextures()
 {
-    // The scene borrows the sky; the water owns its normal map.
+    // The scene has let go of the sky by now (or never took it); the water owns its normal map.
     m_scene.m_pTexSkybox = nullptr;
     delete m_pTexSky;
     m_pTexSky = nullptr;
@@ -170,7 +170,12 @@ bool CEffectsStage::Build(CRenderEngineES2* engine, int width, int height)
     m_bBuilt = true;
     m_pTexSky = MakeSky(64);
     m_pTexGround = MakeGround(256, 4);
-    m_scene.m_pTexSkybox = m_pTexSky;
+    if (m_pTexSky != nullptr)
+    {
+        // The scene lets go of its sky when it is torn down.
+        m_pTexSky->AttachCache();
+        m_scene.m_pTexSkybox = m_pTexSky;
+    }
 
     CCamera& camera = m_scene.m_camera;
     camera.m_posEye = Point3(0.0f, -23.0f, 12.0f);

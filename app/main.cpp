@@ -19,6 +19,7 @@
 #include "platform/host/application.h"
 #include "platform/host/file_utils.h"
 #include "platform/host/host_options.h"
+#include "platform/host/input_script.h"
 
 namespace
 {
@@ -36,9 +37,10 @@ const char* const USAGE =
     "\n"
     "Options:\n"
     "  --headless          draw offscreen, with no window (also used when there is no display)\n"
-    "  --size WxH          window size in pixels (default 540x960, portrait)\n"
-    "  --frames N          stop after N frames\n"
+    "  --size WxH          window size in pixels, each side 16 to 8192 (default 540x960, portrait)\n"
+    "  --frames N          stop after N frames, N from 1 up (without it: until the window closes)\n"
     "  --screenshot FILE   write the last frame as a PNG file\n"
+    "  --input FILE        play the timed events of FILE (scripted play, see docs/input-example.txt)\n"
     "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
     "  --resources DIR     resource folder (default: res beside the program)\n"
     "  --verbose           print the host log to stderr\n"
@@ -57,7 +59,18 @@ const char* const USAGE =
     "  left mouse button        first finger\n"
     "  right mouse button       second finger, follows the mouse while held\n"
     "  Ctrl + left click        park a second finger at that point (click again to lift it)\n"
-    "  Escape or Backspace      back\n";
+    "  Escape or Backspace      back\n"
+    "\n"
+    "Input scripts (--input FILE): the first line is \"dicebowl-input 1\", then one event a line,\n"
+    "led by the frame it comes before (0 is the first frame; each frame is 1/60 s):\n"
+    "  0   down 0 270 760       finger 0 (the left button; 1 is the second finger) down at x y\n"
+    "  3   move 0 270 600       ... moved\n"
+    "  4   up 0 270 420         ... lifted: the dice are thrown\n"
+    "  90  screenshot out.png   write this frame as PNG\n"
+    "  100 key back             the back key\n"
+    "  110 pause / resume       the app goes to the background / comes back\n"
+    "  120 quit                 end the run\n"
+    "\"#\" starts a comment. Offscreen, a script plays as fast as frames are drawn.\n";
 
 bool ParseInt(const char* text, int& out)
 {
@@ -94,7 +107,9 @@ bool ParseSize(const char* text, int& w, int& h)
     const std::string ws(text, x - text);
     int pw = 0;
     int ph = 0;
-    if (!ParseInt(ws.c_str(), pw) || !ParseInt(x + 1, ph) || pw < 16 || ph < 16 || pw > 16384 || ph > 16384)
+    const int lo = Host::HostOptions::MIN_SIDE;
+    const int hi = Host::HostOptions::MAX_SIDE;
+    if (!ParseInt(ws.c_str(), pw) || !ParseInt(x + 1, ph) || pw < lo || ph < lo || pw > hi || ph > hi)
     {
         return false;
     }
@@ -132,6 +147,7 @@ int main(int argc, char** argv)
 {
     Host::HostOptions& options = Host::GetHostOptions();
     bool resourcesGiven = false;
+    std::string inputScript;
     SSimulateOptions simulate;
     bool seedGiven = false;
     for (int i = 1; i < argc; ++i)
@@ -155,15 +171,20 @@ int main(int argc, char** argv)
         {
             if (!ParseSize(value, options.width, options.height))
             {
-                return Usage("--size needs WxH, for example 540x960");
+                char message[200];
+                std::snprintf(message, sizeof(message),
+                              "--size needs WxH with each side from %d to %d pixels, for example 540x960%s%.40s%s",
+                              Host::HostOptions::MIN_SIDE, Host::HostOptions::MAX_SIDE, value ? " (not '" : "",
+                              value ? value : "", value ? "')" : "");
+                return Usage(message);
             }
             ++i;
         }
         else if (arg == "--frames")
         {
-            if (!ParseInt(value, options.frames))
+            if (!ParseInt(value, options.frames) || options.frames < 1)
             {
-                return Usage("--frames needs a whole number");
+                return Usage("--frames needs a whole number from 1 up (leave it out to run until the window closes)");
             }
             ++i;
         }
@@ -183,6 +204,15 @@ int main(int argc, char** argv)
                 return Usage("--lang needs a language code");
             }
             options.language = value;
+            ++i;
+        }
+        else if (arg == "--input")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--input needs a file name");
+            }
+            inputScript = value;
             ++i;
         }
         else if (arg == "--demo")
@@ -261,6 +291,17 @@ int main(int argc, char** argv)
         {
             return Usage(("unknown option " + arg).c_str());
         }
+    }
+    if (!inputScript.empty())
+    {
+        Host::InputScript script;
+        std::string error;
+        if (!script.Load(inputScript, error))
+        {
+            std::fprintf(stderr, "dicebowl: %s\n", error.c_str());
+            return EXIT_USAGE;
+        }
+        Host::Application::GetInstance()->SetInputScript(script);
     }
     if (!resourcesGiven)
     {

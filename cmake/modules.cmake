@@ -20,11 +20,42 @@ endfunction()
 set(V3D_ALL_LIBS app_game app_host host v3d_core v3d_io v3d_math v3d_graphics v3d_ui v3d_audio
     v3d_physics v3d_script powervr vectormath CACHE INTERNAL "")
 
+# The sanitizer builds compile cmake/lsan-suppressions.txt into every program (v3d_link_engine).
+if(V3D_SANITIZE OR V3D_FUZZ)
+    set(v3d_lsan_list ${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${v3d_lsan_list})
+    file(STRINGS ${v3d_lsan_list} v3d_lsan_lines REGEX "^leak:")
+    string(JOIN "\\n" v3d_lsan_text ${v3d_lsan_lines})
+    set(V3D_LSAN_SOURCE ${PROJECT_BINARY_DIR}/generated/lsan_suppressions.cpp CACHE INTERNAL "")
+    file(WRITE ${V3D_LSAN_SOURCE}.new
+"// Made by cmake/modules.cmake from cmake/lsan-suppressions.txt.
+extern \"C\" const char* __lsan_default_suppressions()
+{
+    return \"${v3d_lsan_text}\\n\";
+}
+
+// Mesa unloads its driver when a display is terminated, while blocks the driver still points to
+// are alive: LeakSanitizer then sees them as leaked, from an unknown module that no suppression
+// can name. Kept loaded until the exit, what a library holds stays reachable, and a real leak
+// in it is reported with its name.
+extern \"C\" int dlclose(void*)
+{
+    return 0;
+}
+")
+    file(COPY_FILE ${V3D_LSAN_SOURCE}.new ${V3D_LSAN_SOURCE} ONLY_IF_DIFFERENT)
+endif()
+
 # v3d_link_engine(target [libs...]): links the named libraries (default: all) as one group.
 function(v3d_link_engine target)
     set(libs ${ARGN})
     if(NOT libs)
         set(libs ${V3D_ALL_LIBS})
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(V3D_LSAN_SOURCE AND (V3D_SANITIZE OR V3D_FUZZ) AND type STREQUAL "EXECUTABLE")
+        target_sources(${target} PRIVATE ${V3D_LSAN_SOURCE})
+        target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
     endif()
     string(REPLACE ";" "," grouped "${libs}")
     target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${grouped}>")
@@ -83,4 +114,29 @@ function(v3d_subdirs dir)
             add_subdirectory(${PROJECT_SOURCE_DIR}/${dir}/${child})
         endif()
     endforeach()
+endfunction()
+
+# v3d_game_target(name program dir...): a target that builds program and the resource data (every
+# custom target in the default build below the dirs) and nothing else, for ./run.
+function(v3d_game_target name program)
+    set(data_targets)
+    set(dirs)
+    foreach(dir IN LISTS ARGN)
+        list(APPEND dirs ${PROJECT_SOURCE_DIR}/${dir})
+    endforeach()
+    while(dirs)
+        list(POP_FRONT dirs dir)
+        get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(t IN LISTS targets)
+            get_target_property(type ${t} TYPE)
+            get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
+            if(type STREQUAL "UTILITY" AND NOT excluded)
+                list(APPEND data_targets ${t})
+            endif()
+        endforeach()
+        get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        list(APPEND dirs ${subdirs})
+    endwhile()
+    add_custom_target(${name})
+    add_dependencies(${name} ${program} ${data_targets})
 endfunction()

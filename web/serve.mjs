@@ -44,18 +44,28 @@ export function serve(folder, port = 0, host = "127.0.0.1") {
             response.writeHead(405).end();
             return;
         }
-        const size = fs.statSync(file).size;
-        response.writeHead(200, {
+        // A compressed copy made by the build is sent to browsers that take gzip, when it is
+        // no older than the file itself.
+        const headers = {
             "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-            "Content-Length": size,
             "Cache-Control": "no-cache",
             "X-Content-Type-Options": "nosniff",
-        });
+            Vary: "Accept-Encoding",
+        };
+        let body = file;
+        const gzip = `${file}.gz`;
+        if (/\bgzip\b/.test(request.headers["accept-encoding"] || "") && fs.existsSync(gzip) &&
+            fs.statSync(gzip).mtimeMs >= fs.statSync(file).mtimeMs) {
+            body = gzip;
+            headers["Content-Encoding"] = "gzip";
+        }
+        headers["Content-Length"] = fs.statSync(body).size;
+        response.writeHead(200, headers);
         if (request.method === "HEAD") {
             response.end();
             return;
         }
-        fs.createReadStream(file).pipe(response);
+        fs.createReadStream(body).pipe(response);
     });
     return new Promise((resolve, reject) => {
         server.once("error", reject);

@@ -18,11 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/demo_effects.h"
+#include "bench/render/bench_engine.h"
 #include "bench/support/ratio_reporter.h"
-#include "engine/graphics/render_engine_es2.h"
-#include "engine/graphics/texture.h"
-#include "tests/render/resource_root_reader.h"
-#include "tests/support/gl_context.h"
 
 using namespace Vantor3D;
 
@@ -34,11 +31,8 @@ const int kHeight = 1280;
 // The moment of the demo that every frame shows, so that every run draws the same picture.
 const double kDemoTime = 5.0;
 
-struct SEffectsBench
+struct SEffectsBench : SBenchEngine
 {
-    CTestGLContext* gl = nullptr;
-    CResourceRootReader* reader = nullptr;
-    CRenderEngineES2* engine = nullptr;
     CEffectsStage* stage = nullptr;
     bool ok = false;
 };
@@ -52,19 +46,10 @@ SEffectsBench& Bench()
         return b;
     }
     made = true;
-    b.gl = new CTestGLContext(kWidth, kHeight);
-    if (!b.gl->ok())
+    if (!MakeBenchEngine(b, kWidth, kHeight))
     {
         return b;
     }
-    b.reader = new CResourceRootReader();
-    CTexture::InitDefaultWhite();
-    b.engine = static_cast<CRenderEngineES2*>(CreateRenderEngineES2());
-    if (b.engine == nullptr)
-    {
-        return b;
-    }
-    b.engine->SetFBO_OS(0, 0, kWidth, kHeight, 3);
     b.stage = new CEffectsStage();
     b.ok = b.stage->Build(b.engine, kWidth, kHeight);
     return b;

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/render/bench_engine.h"
 #include "bench/support/ratio_reporter.h"
 
 #include "engine/graphics/body.h"
@@ -29,8 +30,6 @@
 #include "engine/graphics/scene.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture.h"
-#include "tests/render/resource_root_reader.h"
-#include "tests/support/gl_context.h"
 #include "tools/powervr_write/pod_writer.h"
 
 using namespace Vantor3D;
@@ -195,11 +194,8 @@ SPODScene DieScene()
     return scene;
 }
 
-struct SBench
+struct SBench : SBenchEngine
 {
-    CTestGLContext* gl = nullptr;
-    CResourceRootReader* reader = nullptr;
-    CRenderEngineES2* engine = nullptr;
     CScene* scene = nullptr;
     CTexture* sky = nullptr;
     CTexture* table = nullptr;
@@ -216,19 +212,10 @@ SBench& Bench()
         return b;
     }
     made = true;
-    b.gl = new CTestGLContext(kWidth, kHeight);
-    if (!b.gl->ok())
+    if (!MakeBenchEngine(b, kWidth, kHeight))
     {
         return b;
     }
-    b.reader = new CResourceRootReader();
-    CTexture::InitDefaultWhite();
-    b.engine = static_cast<CRenderEngineES2*>(CreateRenderEngineES2());
-    if (b.engine == nullptr)
-    {
-        return b;
-    }
-    b.engine->SetFBO_OS(0, 0, kWidth, kHeight, 3);
 
     b.scene = new CScene();
     CScene& scene = *b.scene;

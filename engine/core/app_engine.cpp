@@ -14,7 +14,9 @@
 #include "engine/graphics/texture.h"
 #include "engine/io/localize.h"
 #include "engine/ui/anim_set.h"
+#include "engine/ui/hud.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/widget_progress.h"
 #include "engine/ui/window.h"
 
 namespace Vantor3D
@@ -22,9 +24,6 @@ namespace Vantor3D
 
 namespace
 {
-
-// Slot matching only considers fingers closer than this to the reported point.
-const float TOUCH_SEARCH_DISTANCE = 1000000.0f;
 
 template <typename T> void DeleteAndClear(T*& p)
 {
@@ -48,13 +47,16 @@ CAppEngine::~CAppEngine()
 {
     ResetAllTouch(nullptr);
     DeleteAndClear(m_pScene);
+    CWinHUD::DeleteHUD();
     CWinUI::ResetTopmostUI();
     // Windows queued by the reset are freed here: no frame will come to do it.
     CWinUI::AllUpdate(0.0);
     DeleteAndClear(CTexture::m_pTexDefaultWhite);
     DeleteAndClear(CTexture::m_pTexDefaultImage);
     DeleteAndClear(CTexture::m_pCubemapNormalisation);
+    CWinUI::FreeDebugTexture();
     DeleteAndClear(CLocalizeFile::m_pLocalizable);
+    CWidgetProgress::FreeSharedShapes();
     CCache::DeleteAllCache(false);
     CAnimSet2D::DeleteAllAnimSet();
     DeleteAndClear(m_pRenderEngine);
@@ -214,101 +216,6 @@ void CAppEngine::OnKeyReleased(int code)
     if (CWinUI* modal = CWinUI::GetModalUI())
     {
         modal->OnKeyClick(code, true);
-    }
-}
-
-float CAppEngine::GetKeyValue(ENUM_KEYCODE code) const
-{
-    if (code < KEYCODE_UP || code > KEYCODE_LAST)
-    {
-        return 0.0f;
-    }
-    return m_keyValue[code - KEYCODE_UP];
-}
-
-int CAppEngine::GetNumTouching(const CWidget* widget) const
-{
-    int count = 0;
-    for (const CTouch& touch : m_touch)
-    {
-        if (touch.m_eventTouch == EVENT_TOUCH_NONE)
-        {
-            continue;
-        }
-        if (!widget || touch.m_pWidget == widget)
-        {
-            ++count;
-        }
-    }
-    return count;
-}
-
-CTouch* CAppEngine::FindTouchAtWidget(const CWidget* widget)
-{
-    for (CTouch& touch : m_touch)
-    {
-        if (touch.m_pWidget == widget)
-        {
-            return &touch;
-        }
-    }
-    return nullptr;
-}
-
-CTouch* CAppEngine::FindAvailableTouch()
-{
-    for (CTouch& touch : m_touch)
-    {
-        if (touch.m_eventTouch == EVENT_TOUCH_NONE)
-        {
-            return &touch;
-        }
-    }
-    return nullptr;
-}
-
-CTouch* CAppEngine::FindTouchAtPos(float x, float y)
-{
-    for (CTouch& touch : m_touch)
-    {
-        if (touch.m_eventTouch != EVENT_TOUCH_NONE && touch.m_dataCurr.x == x && touch.m_dataCurr.y == y)
-        {
-            return &touch;
-        }
-    }
-    CTouch* best = nullptr;
-    float bestDistance = TOUCH_SEARCH_DISTANCE;
-    for (CTouch& touch : m_touch)
-    {
-        if (touch.m_eventTouch == EVENT_TOUCH_NONE)
-        {
-            continue;
-        }
-        const float distance = std::fabs(touch.m_dataCurr.x - x) + std::fabs(touch.m_dataCurr.y - y);
-        // Strictly closer, so that on a tie the lower slot keeps it.
-        if (distance < bestDistance)
-        {
-            bestDistance = distance;
-            best = &touch;
-        }
-    }
-    return best;
-}
-
-void CAppEngine::ResetAllTouch(const CWinUI* window)
-{
-    for (CTouch& touch : m_touch)
-    {
-        if (window && !(touch.m_pWidget && touch.m_pWidget->GetBelongUI() == window))
-        {
-            continue;
-        }
-        touch.ResetTouch();
-        touch.ResetRoute();
-    }
-    for (float& key : m_keyValue)
-    {
-        key = 0.0f;
     }
 }
 

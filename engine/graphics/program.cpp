@@ -1,17 +1,21 @@
 #include "engine/graphics/program.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/app_engine.h"
 #include "engine/core/resource_manager.h"
 #include "engine/graphics/material.h"
+#include "engine/graphics/shader_source.h"
 #include "engine/graphics/texture.h"
 
 namespace Vantor3D
 {
 
 bool CProgram::m_bExitOnBuildError = true;
+const char* CProgram::m_szExitReportPrefix = "vantor3d";
 
 namespace
 {
@@ -42,6 +46,54 @@ void SendMatrix(GLint location, const Matrix4& m)
     glUniformMatrix4fv(location, 1, GL_FALSE, f);
 }
 
+// The line of the GL's log that names the first error: "0:109(15): error" (Mesa) or
+// "ERROR: 0:109: ..." (others); 0 when the log names none.
+int FirstErrorLine(const std::string& log)
+{
+    for (size_t at = log.find("0:"); at != std::string::npos; at = log.find("0:", at + 1))
+    {
+        if (at > 0 && std::isdigit(static_cast<unsigned char>(log[at - 1])))
+        {
+            continue;
+        }
+        int line = 0;
+        size_t digit = at + 2;
+        while (digit < log.size() && std::isdigit(static_cast<unsigned char>(log[digit])) && line < 1000000)
+        {
+            line = line * 10 + (log[digit++] - '0');
+        }
+        if (digit > at + 2)
+        {
+            return line;
+        }
+    }
+    return 0;
+}
+
+// Which file and line of it line (from 1) of a composed text is, as "shader/X.es2.frag:12";
+// empty when no file's text holds it (a #define put in front, or a file changed since).
+std::string FileLineOf(const std::string& text, int line, const std::vector<std::string>& files)
+{
+    for (const std::string& file : files)
+    {
+        const std::string name = file.compare(0, 7, "shader/") == 0 ? file.substr(7) : file;
+        const std::string content = LoadShaderFile(name.c_str());
+        const size_t at = content.empty() ? std::string::npos : text.find(content);
+        if (at == std::string::npos)
+        {
+            continue;
+        }
+        const int first = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+        const int lines = static_cast<int>(std::count(content.begin(), content.end(), '\n')) +
+                          (content.back() != '\n' ? 1 : 0);
+        if (line >= first && line < first + lines)
+        {
+            return file + ":" + std::to_string(line - first + 1);
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
 CProgram::~CProgram()
@@ -49,16 +101,66 @@ CProgram::~CProgram()
     DeInitGLSL();
 }
 
-void CProgram::ReportBuildError(const char* what, const char* log)
+void CProgram::SetSourceNames(const std::string& name, const std::vector<std::string>& files)
+{
+    m_strName = name;
+    m_vSourceFiles = files;
+}
+
+void CProgram::ReportBuildError(const char* what, const char* log, const char* source) const
 {
     printf("%s: %s\n", what, log);
     fflush(stdout);
+    // The files of the stage that failed; a link failure involves them all.
+    const std::string stage = what;
+    const char* suffix = stage == "vertex shader" ? ".vert" : stage == "fragment shader" ? ".frag" : nullptr;
+    std::vector<std::string> stageFiles;
+    std::string files;
+    for (const std::string& file : m_vSourceFiles)
+    {
+        if (!suffix || (file.size() >= 5 && file.compare(file.size() - 5, 5, suffix) == 0))
+        {
+            stageFiles.push_back(file);
+            files += (files.empty() ? "" : ", ") + file;
+        }
+    }
+    // The GL's first line (the first error) goes with the report; the whole log is above it.
+    std::string first = log ? log : "";
+    first = first.substr(0, first.find('\n'));
+    if (first.empty())
+    {
+        first = "the GL gave no log";
+    }
+    const std::string program = m_strName.empty() ? "shader program" : "shader program \"" + m_strName + "\"";
+    const std::string from = files.empty() ? "" : " (" + files + ")";
+    std::string report;
+    if (stage == "program")
+    {
+        report = program + from + " does not link: " + first;
+    }
+    else if (suffix)
+    {
+        report = program + ": the " + stage + from + " does not compile: " + first;
+        // The program's text is files joined behind #define lines: the GL's line number is
+        // that text's, the line to look at is the file's.
+        const std::string at = source ? FileLineOf(source, FirstErrorLine(first), stageFiles) : std::string();
+        if (!at.empty())
+        {
+            report += " (at " + at + ")";
+        }
+    }
+    else
+    {
+        report = program + ": " + stage + ": " + first;
+    }
     if (CAppEngine::m_pResource)
     {
         CAppEngine::m_pResource->Log("%s: %s", what, log);
+        CAppEngine::m_pResource->Log("%s", report.c_str());
     }
     if (m_bExitOnBuildError)
     {
+        fprintf(stderr, "%s: %s\n", m_szExitReportPrefix, report.c_str());
         exit(1);
     }
 }
@@ -81,7 +183,7 @@ GLuint CProgram::BuildShader(const char* source, GLenum type)
         char log[INFO_LOG_SIZE] = {};
         glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
         glDeleteShader(shader);
-        ReportBuildError(type == GL_VERTEX_SHADER ? "vertex shader" : "fragment shader", log);
+        ReportBuildError(type == GL_VERTEX_SHADER ? "vertex shader" : "fragment shader", log, text);
         return 0;
     }
     return shader;

@@ -5,6 +5,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/graphics/shader_matrix.h"
 #include "engine/math/color.h"
 
@@ -73,9 +76,15 @@ public:
 
     bool IsBuilt() const { return m_idProgram != 0; }
 
+    // The program's name and the files its sources were read from ("shader/Simple.es2.vert"...),
+    // named when a build fails.
+    void SetSourceNames(const std::string& name, const std::vector<std::string>& files);
+
     // A program that does not build ends the process, as a device build would; tests clear
     // this to see the failure as a return value instead.
     static bool m_bExitOnBuildError;
+    // The first word of the line on stderr that says why the process ends (the program's name).
+    static const char* m_szExitReportPrefix;
 
     GLuint m_idVertexShader = 0;
     GLuint m_idFragmentShader = 0;
@@ -96,9 +105,13 @@ public:
     GLint m_locBoneWeight = -1;
 
 protected:
-    // Reports a failed build: the info log to standard output and the host log, then exits
-    // unless m_bExitOnBuildError is clear.
-    static void ReportBuildError(const char* what, const char* log);
+    // Reports a failed build: the info log to standard output, and with the program's name and
+    // files to the host log; then, unless m_bExitOnBuildError is clear, says so on stderr and exits.
+    // source: the text that failed to compile, to find the file line of the GL's first error.
+    void ReportBuildError(const char* what, const char* log, const char* source = nullptr) const;
+
+    std::string m_strName;
+    std::vector<std::string> m_vSourceFiles;
 };
 
 } // namespace Vantor3D

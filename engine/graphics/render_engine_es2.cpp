@@ -130,6 +130,7 @@ void CRenderEngineES2::LoadShader(CProgram& program, ENUM_SHADER_PROGRAM which)
     }
     program.DeInitGLSL();
     SShaderText text = ComposeShaderSource(which, sw);
+    program.SetSourceNames(GetShaderProgramName(which), text.m_vFiles);
     if (!program.InitGLSL(text.m_strVertex.c_str(), text.m_strFragment.c_str()))
     {
         RenderLog("shader program \"%s\" failed to build", GetShaderProgramName(which));

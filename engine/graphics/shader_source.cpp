@@ -1,5 +1,8 @@
 #include "engine/graphics/shader_source.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/io/stream.h"
 
 namespace Vantor3D
@@ -7,6 +10,34 @@ namespace Vantor3D
 
 namespace
 {
+
+struct SReadFile
+{
+    std::string m_strPath;
+    std::string m_strText;
+};
+
+// While a program's text is composed, the files read for it.
+std::vector<SReadFile>* g_pReadFiles = nullptr;
+
+// Appends the paths of the files whose text is in text, in the order it holds them.
+void AppendInTextOrder(const std::string& text, const std::vector<SReadFile>& read, std::vector<std::string>& out)
+{
+    std::vector<std::pair<size_t, std::string>> found;
+    for (const SReadFile& file : read)
+    {
+        const size_t at = file.m_strText.empty() ? std::string::npos : text.find(file.m_strText);
+        if (at != std::string::npos)
+        {
+            found.emplace_back(at, file.m_strPath);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& file : found)
+    {
+        out.push_back(file.second);
+    }
+}
 
 const char* const kDefinePixelLighting = "#define ENABLE_PIXEL_LIGHTING \n";
 const char* const kDefineCartoon = "#define ENABLE_CARTOON \n";
@@ -47,18 +78,46 @@ SShaderText ComposePair(const char* vertex, const char* fragment)
 
 } // namespace
 
+// The texts of one program, from the files and the switches.
+static SShaderText ComposeShaderText(ENUM_SHADER_PROGRAM program, const SShaderSwitch& switches);
+
 std::string LoadShaderFile(const char* name)
 {
     std::string path = std::string("shader/") + (name ? name : "");
     CIOmemory file;
-    if (file.LoadFile(path.c_str(), nullptr) == 0 || file.GetData() == nullptr || file.GetLength() <= 0)
+    std::string text;
+    if (file.LoadFile(path.c_str(), nullptr) != 0 && file.GetData() != nullptr && file.GetLength() > 0)
     {
-        return std::string();
+        text.assign(reinterpret_cast<const char*>(file.GetData()), static_cast<size_t>(file.GetLength()));
     }
-    return std::string(reinterpret_cast<const char*>(file.GetData()), static_cast<size_t>(file.GetLength()));
+    if (g_pReadFiles)
+    {
+        g_pReadFiles->push_back({path, text});
+    }
+    return text;
 }
 
 SShaderText ComposeShaderSource(ENUM_SHADER_PROGRAM program, const SShaderSwitch& switches)
+{
+    std::vector<SReadFile> read;
+    g_pReadFiles = &read;
+    SShaderText text = ComposeShaderText(program, switches);
+    g_pReadFiles = nullptr;
+    // The order of the reads is the compiler's (operands of + are read in any order).
+    AppendInTextOrder(text.m_strVertex, read, text.m_vFiles);
+    AppendInTextOrder(text.m_strFragment, read, text.m_vFiles);
+    // A missing or empty file is in neither text, and is named all the more.
+    for (const SReadFile& file : read)
+    {
+        if (std::find(text.m_vFiles.begin(), text.m_vFiles.end(), file.m_strPath) == text.m_vFiles.end())
+        {
+            text.m_vFiles.push_back(file.m_strPath);
+        }
+    }
+    return text;
+}
+
+static SShaderText ComposeShaderText(ENUM_SHADER_PROGRAM program, const SShaderSwitch& switches)
 {
     SShaderText text;
     switch (program)

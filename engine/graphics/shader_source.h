@@ -5,6 +5,7 @@
 // walk the same table, so a combination the engine can build is a combination that is tested.
 
 #include <string>
+#include <vector>
 
 namespace Vantor3D
 {
@@ -39,6 +40,8 @@ struct SShaderText
 {
     std::string m_strVertex;
     std::string m_strFragment;
+    // The files in the two texts, in the order they hold them ("shader/Skinning.es2.vert", ...).
+    std::vector<std::string> m_vFiles;
 };
 
 // The text of "shader/" + name read through the host (no package); empty when it is missing.

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdio>
 
 #include "platform/log.h"
+#include "platform/host/host_options.h"
 
 namespace Host
 {
@@ -21,6 +25,35 @@ float Clamp01(float value)
         return 0.0f;
     }
     return value < 1.0f ? value : 1.0f;
+}
+
+// libasound writes its own errors to stderr, eight lines on a machine without a sound card on
+// every start; the one line of ours says what they mean.
+void DropAlsaError(const char* file, int line, const char* function, int err, const char* format, ...)
+{
+}
+
+void QuietAlsa()
+{
+    static bool done = false;
+    if (done)
+    {
+        return;
+    }
+    done = true;
+    // SDL loads libasound itself when audio starts; this handle is never closed, so the library
+    // SDL gets is this one, with the handler in place.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+    {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    {
+        set(&DropAlsaError);
+    }
 }
 
 } // namespace
@@ -65,6 +98,7 @@ AudioEngine::~AudioEngine()
 
 bool AudioEngine::OpenDevice()
 {
+    QuietAlsa();
     auto tryOpen = [this]() -> bool
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -99,6 +133,10 @@ bool AudioEngine::OpenDevice()
     if (tryOpen())
     {
         PlatformLog::Write("audio: no sound device (%s); effects play silently", reason.c_str());
+        if (!GetHostOptions().verbose)
+        {
+            std::fprintf(stderr, "dicebowl: no sound device (%s); effects play silently\n", reason.c_str());
+        }
         return true;
     }
     PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());

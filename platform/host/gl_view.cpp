@@ -14,6 +14,7 @@ GLView* GLView::Create(const std::string& name)
 {
     const HostOptions& options = GetHostOptions();
     const GLContextAttrs attrs = GetGLContextAttrs();
+    SetLastError(std::string());
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -44,6 +45,24 @@ GLView* GLView::Create(const std::string& name)
     if (!context)
     {
         SetLastError(std::string("no OpenGL ES 2.0 context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+    const std::string tooLarge = CheckDrawableSize(drawableW > 0 ? drawableW : options.width,
+                                                   drawableH > 0 ? drawableH : options.height, viewport[0],
+                                                   viewport[1], renderbuffer);
+    if (!tooLarge.empty())
+    {
+        SetLastError(tooLarge, true);
+        SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         return nullptr;
     }

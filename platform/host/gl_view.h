@@ -34,6 +34,12 @@ public:
     // no window or no ES 2.0 context can be made. Needs SDL's video subsystem started.
     static GLView* Create(const std::string& name);
     static const std::string& LastError();
+    // True when the last Create failed because the GL cannot draw a surface of the asked size.
+    static bool LastErrorIsSize();
+    // Why a width x height drawable is more than a GL with these limits draws (GL_MAX_VIEWPORT_DIMS,
+    // GL_MAX_RENDERBUFFER_SIZE); empty when it fits.
+    static std::string CheckDrawableSize(int width, int height, int maxViewportWidth, int maxViewportHeight,
+                                         int maxRenderbufferSize);
 
     // A view with no window or context: sizes and scales only (tests of the input path).
     GLView(Size frameSize, float scaleX, float scaleY);
@@ -58,7 +64,8 @@ public:
 
 private:
     GLView() = default;
-    static void SetLastError(const std::string& error);
+    // isSize: the GL cannot draw a surface of the asked size.
+    static void SetLastError(const std::string& error, bool isSize = false);
 
     SDL_Window* m_pWindow = nullptr;
     void* m_context = nullptr;

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host/gl_view.h"
@@ -16,6 +17,7 @@ namespace
 
 GLContextAttrs g_contextAttrs;
 std::string g_strLastError;
+bool g_bLastErrorIsSize = false;
 
 } // namespace
 
@@ -34,9 +36,38 @@ const std::string& GLView::LastError()
     return g_strLastError;
 }
 
-void GLView::SetLastError(const std::string& error)
+void GLView::SetLastError(const std::string& error, bool isSize)
 {
     g_strLastError = error;
+    g_bLastErrorIsSize = isSize;
+}
+
+bool GLView::LastErrorIsSize()
+{
+    return g_bLastErrorIsSize;
+}
+
+std::string GLView::CheckDrawableSize(int width, int height, int maxViewportWidth, int maxViewportHeight,
+                                      int maxRenderbufferSize)
+{
+    // Both limits bound what can be drawn: the viewport, and the render targets the passes make
+    // at the drawable's size.
+    int maxW = maxViewportWidth;
+    int maxH = maxViewportHeight;
+    if (maxRenderbufferSize > 0)
+    {
+        maxW = maxW > 0 && maxW < maxRenderbufferSize ? maxW : maxRenderbufferSize;
+        maxH = maxH > 0 && maxH < maxRenderbufferSize ? maxH : maxRenderbufferSize;
+    }
+    if (maxW <= 0 || maxH <= 0 || (width <= maxW && height <= maxH))
+    {
+        return std::string();
+    }
+    char text[200];
+    std::snprintf(text, sizeof(text),
+                  "a window of %dx%d pixels is more than this GL can draw (at most %dx%d): give a smaller --size",
+                  width, height, maxW, maxH);
+    return text;
 }
 
 GLView::GLView(Size frameSize, float scaleX, float scaleY)

@@ -11,10 +11,13 @@ struct HostOptions
 {
     // Force SDL's offscreen driver even when a display is there.
     bool headless = false;
-    // Window size in logical units (portrait by default).
+    // Window size in logical units (portrait by default), each side from MIN_SIDE to MAX_SIDE; the
+    // GL is asked at start-up whether it can draw that many pixels.
     int width = 540;
     int height = 960;
-    // Stop after this many frames; 0 runs until the window closes.
+    static constexpr int MIN_SIDE = 16;
+    static constexpr int MAX_SIDE = 8192;
+    // Stop after this many frames; 0 runs until the window closes (the command line asks for 1 or more).
     int frames = 0;
     // Write the last frame here as PNG when the run ends.
     std::string screenshot;

@@ -72,13 +72,14 @@ public:
     {
         ++m_numSize;
     }
-    void OnTouch(CTouch& touch) override
+    CWidget* OnTouch(CTouch& touch) override
     {
         m_vPhases.push_back(touch.m_eventTouch);
         if (m_pCapture && touch.m_eventTouch == Vantor3D::EVENT_TOUCH_DOWN)
         {
             touch.m_pWidget = m_pCapture;
         }
+        return m_pCapture;
     }
     void OnKeyClick(int key, bool released) override
     {

@@ -175,7 +175,17 @@ TEST_F(HostLayerTest, NothingIsForwardedBeforeTheAppExists)
     m_pLayer->OnKeyReleased(6);
     Host::Renderer renderer;
     m_pLayer->Visit(&renderer, Host::Mat4(), 0);
-    SUCCEED();
+
+    // Nothing was kept for later either: the app that comes next starts with no calls and no
+    // finger down, and its first touch is a fresh one.
+    MakeApp();
+    EXPECT_TRUE(m_pApp->m_vCalls.empty());
+    EXPECT_EQ(m_pApp->GetNumTouching(), 0);
+    m_pLayer->OnTouchesBegan({&a});
+    ASSERT_EQ(m_pApp->m_vCalls.size(), 1u);
+    EXPECT_EQ(m_pApp->m_vCalls[0].what, "down");
+    EXPECT_FLOAT_EQ(m_pApp->m_vCalls[0].a, 2.0f);
+    EXPECT_EQ(m_pApp->GetNumTouching(), 1);
 }
 
 TEST_F(HostLayerTest, KeyReleasesGoOnWithTheHostCode)

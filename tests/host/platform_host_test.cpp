@@ -223,6 +223,38 @@ TEST(HostGLTest, BindingsAreThoseBoundNow)
     glDeleteRenderbuffers(1, &render);
 }
 
+TEST(GLViewTest, ADrawableLargerThanTheGLLimitsIsRefusedWithThem)
+{
+    struct
+    {
+        int w, h, viewportW, viewportH, renderbuffer;
+        const char* refusal;  // nullptr: the size fits
+    } cases[] = {
+        {540, 960, 16384, 16384, 16384, nullptr},
+        {16384, 16384, 16384, 16384, 16384, nullptr},
+        {16385, 100, 16384, 16384, 16384, "at most 16384x16384"},
+        {100, 4097, 8192, 8192, 4096, "at most 4096x4096"},
+        {5000, 100, 4096, 8192, 16384, "at most 4096x8192"},
+        {4096, 8192, 4096, 8192, 16384, nullptr},
+        // A GL that answers nothing is not second-guessed.
+        {9000, 9000, 0, 0, 0, nullptr},
+        {9000, 9000, 0, 0, 8192, "at most 8192x8192"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string why = Host::GLView::CheckDrawableSize(c.w, c.h, c.viewportW, c.viewportH, c.renderbuffer);
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        if (!c.refusal)
+        {
+            EXPECT_EQ(why, "") << what;
+            continue;
+        }
+        EXPECT_NE(why.find(c.refusal), std::string::npos) << what << ": " << why;
+        EXPECT_NE(why.find(what), std::string::npos) << why;
+        EXPECT_NE(why.find("--size"), std::string::npos) << why;
+    }
+}
+
 TEST(HostDeviceTest, WithoutAWindowTheMessageGoesToStderr)
 {
     Host::Director::GetInstance()->End();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host_options.h"
 #include "tests/support/gl_context.h"
 
 namespace
@@ -104,6 +105,138 @@ TEST_F(ProgramTest, HelpListsTheOptions)
     {
         EXPECT_NE(r.err.find(option), std::string::npos) << option;
     }
+    // The limits the parser holds the options to.
+    const std::string sides = std::to_string(Host::HostOptions::MIN_SIDE) + " to " +
+                              std::to_string(Host::HostOptions::MAX_SIDE);
+    EXPECT_NE(r.err.find("each side " + sides), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("N from 1 up"), std::string::npos) << r.err;
+}
+
+// A free X display number: nothing listens there, so a window cannot be opened on it.
+std::string UnusedDisplay()
+{
+    for (int n = 180; n < 260; ++n)
+    {
+        struct stat st;
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0)
+        {
+            return ":" + std::to_string(n);
+        }
+    }
+    return ":259";
+}
+
+size_t CountOf(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(ProgramTest, AnUnreachableDisplayIsNamedOnceAndTheFramesAreDrawnOffscreen)
+{
+    const std::string display = UnusedDisplay();
+    const std::string png = OUT + "/unreachable.png";
+    std::remove(png.c_str());
+    const SRun r = RunShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display + " " + PROGRAM +
+                                " --frames 2 --screenshot " + png + " --resources " V3D_RES_DIR,
+                            "unreachable", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(CountOf(r.err, "dicebowl: the display '" + display + "' cannot be reached"), 1u) << r.err;
+    EXPECT_NE(r.err.find("drawing offscreen"), std::string::npos) << r.err;
+    // SDL is not left to try the other video drivers, whose complaints would follow ours.
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    EXPECT_TRUE(ReadPNG(png, rgba, w, h));
+}
+
+TEST_F(ProgramTest, WithoutASoundDeviceOneLineOfOursAndNoneOfTheLibrarys)
+{
+    // A PCM that no ALSA configuration has: libasound complains about it on any machine.
+    const SRun r = RunShell("SDL_AUDIODRIVER=alsa AUDIODEV=no-such-pcm " + PROGRAM +
+                                " --headless --frames 1 --resources " V3D_RES_DIR,
+                            "nosound", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(CountOf(r.err, "dicebowl: no sound device"), 1u) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, AShaderThatDoesNotCompileIsNamedWithItsFilesAndLine)
+{
+    struct
+    {
+        const char* file;  // broken at its third line
+        const char* report;
+    } cases[] = {
+        {"Simple.es2.frag",
+         "dicebowl: shader program \"simple\": the fragment shader (shader/Simple.es2.frag) does not compile: 0:3("},
+        // Two files joined: the GL's line is the joined text's, the report gives the file's.
+        {"TexturedLighting.es2.vert", "dicebowl: shader program \"lighting\": the vertex shader "
+                                      "(shader/Skinning.es2.vert, shader/TexturedLighting.es2.vert) does not compile: "},
+    };
+    for (const auto& c : cases)
+    {
+        // The resource root again, with one shader broken.
+        const std::string res = OUT + "/broken-res";
+        const std::string file = res + "/shader/" + c.file;
+        ASSERT_EQ(std::system(("rm -rf '" + res + "' && mkdir -p '" + res + "/shader' && ln -s " V3D_RES_DIR
+                               "/data_dice '" + res + "/data_dice' && cp " V3D_RES_DIR "/shader/* '" + res +
+                               "/shader/' && sed -i '3i void broken() { not glsl }' '" + file + "'")
+                                  .c_str()),
+                  0);
+        const SRun r = RunShell(PROGRAM + " --headless --frames 1 --resources " + res, "broken_shader", true);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.report), std::string::npos) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find("(at shader/" + std::string(c.file) + ":3)\n"), std::string::npos) << r.err;
+        // The GL's whole log is still printed (to standard output, captured with stderr here).
+        EXPECT_NE(r.err.find(" shader: 0:"), std::string::npos) << r.err;
+    }
+}
+
+// ./run as a player calls it from another folder: relative paths are that folder's.
+TEST_F(ProgramTest, RunFromAnotherFolderTakesRelativePathsThere)
+{
+    if (std::string(V3D_BINARY_DIR) != std::string(V3D_SOURCE_DIR) + "/build")
+    {
+        GTEST_SKIP() << "./run drives build/, and this is another build folder";
+    }
+    const std::string here = OUT + "/elsewhere";
+    ASSERT_EQ(std::system(("rm -rf '" + here + "' && mkdir -p '" + here + "' && ln -s " V3D_RES_DIR " '" + here +
+                           "/myres'")
+                              .c_str()),
+              0);
+    const std::string run = "cd '" + here + "' && " V3D_SOURCE_DIR "/run --headless --frames 1 ";
+    SRun r = RunShell(run + "--screenshot rel.png", "run_elsewhere");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    EXPECT_TRUE(ReadPNG(here + "/rel.png", rgba, w, h)) << r.err;
+    EXPECT_EQ(w, 540);
+
+    r = RunShell(run + "--screenshot rel2.png --resources myres", "run_elsewhere_res");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ReadPNG(here + "/rel2.png", rgba, w, h)) << r.err;
+    // build/res is beside ./run, not here: from here that name finds nothing.
+    r = RunShell(run + "--resources build/res", "run_elsewhere_repo_res");
+    EXPECT_EQ(r.status, 6) << r.err;
+    EXPECT_NE(r.err.find("resource folder 'build/res' not found"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, TestScriptNamesTheFoldersWhenGivenAWordThatIsNone)
+{
+    const SRun r = RunShell(V3D_SOURCE_DIR "/test hots", "test_hots", true);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("'hots' is not a folder of tests/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" host "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script"), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramTest, BadInputEndsWithAMessageAndANonZeroStatus)
@@ -119,6 +252,10 @@ TEST_F(ProgramTest, BadInputEndsWithAMessageAndANonZeroStatus)
         {"--size 10x", "--size"},
         {"--frames -3", "--frames"},
         {"--frames", "--frames"},
+        {"--frames 0", "from 1 up"},
+        {"--size 16384x16384 --headless --frames 1", "each side from 16 to 8192"},
+        {"--size 8193x100 --headless --frames 1", "each side from 16 to 8192"},
+        {"--size 15x100 --headless --frames 1", "each side from 16 to 8192"},
         {"--bogus", "unknown option"},
         {"--headless --frames 1 --screenshot /nonexistent/dir/x.png --resources " V3D_RES_DIR, "screenshot"},
     };

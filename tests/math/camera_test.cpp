@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/device.h"
@@ -761,10 +762,33 @@ TEST(Camera, ViewGlideBlendsViewportAndLens)
 
 TEST(Camera, LightHeldAsCameraIsDestroyedWhole)
 {
-    CCamera* cam = new CLight();
-    cam->SetTransitCamera(CCamera(), 1.0f, true, INTERPOLATION_LINEAR, true);
-    delete cam;  // ASan reports a leak or a mismatch if the light part were skipped
-    SUCCEED();
+    static_assert(std::has_virtual_destructor<CCamera>::value, "cameras are deleted through CCamera*");
+    struct CWatchedTransit : CTransitCameraView
+    {
+        explicit CWatchedTransit(bool* gone) : m_pGone(gone) {}
+        ~CWatchedTransit() override { *m_pGone = true; }
+        bool* m_pGone;
+    };
+    struct CWatchedLight : CLight
+    {
+        explicit CWatchedLight(bool* gone) : m_pGone(gone) {}
+        ~CWatchedLight() override { *m_pGone = true; }
+        bool* m_pGone;
+    };
+    bool lightGone = false;
+    bool glideGone = false;
+    CWatchedLight* light = new CWatchedLight(&lightGone);
+    // A glide in flight and cascades: what only the whole chain of destructors frees (ASan
+    // reports the cascades if the light's part were skipped).
+    light->SetTransitCamera(CCamera(), 1.0f, true, INTERPOLATION_LINEAR, true);
+    ASSERT_NE(light->m_pTransit, nullptr);
+    delete light->m_pTransit;
+    light->m_pTransit = new CWatchedTransit(&glideGone);
+    light->m_vCropProjection.resize(3);
+    CCamera* cam = light;
+    delete cam;
+    EXPECT_TRUE(lightGone);
+    EXPECT_TRUE(glideGone);
 }
 
 TEST(Device, DeviceCode)

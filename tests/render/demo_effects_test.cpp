@@ -150,3 +150,33 @@ TEST_F(DemoEffects, ModesWrapAroundAndTheTintDoesNotOutliveTheCascades)
     EXPECT_FALSE(m_pEngine->m_fboReflection.Exists());
     EXPECT_FALSE(m_pEngine->m_fboShadowmap.Exists());
 }
+
+TEST_F(DemoEffects, AClickOrFiveSecondsBringTheNextEffectAndItsName)
+{
+    // The app builds its own stage on the engine, and takes the engine with it when it goes.
+    delete m_pStage;
+    m_pStage = nullptr;
+    CAppEngine::m_pRenderEngine = m_pEngine;
+    CAppEngine::InitAppSize(kWidth, kHeight);
+    CDemoEffects* app = new CDemoEffects();
+    ASSERT_TRUE(app->Init());
+    ASSERT_NE(app->m_pLabel, nullptr);
+    EXPECT_EQ(app->m_stage.m_nMode, EFFECT_MODE_PLAIN);
+    EXPECT_TRUE(m_res->HasLog("effects demo: no shadow"));
+    app->OnTouchDown(20.0f, 30.0f, 1);
+    app->OnTouchUp(20.0f, 30.0f, 20.0f, 30.0f);
+    EXPECT_EQ(app->m_stage.m_nMode, EFFECT_MODE_SHADOW_MAP);
+    EXPECT_TRUE(m_res->HasLog("effects demo: shadow map"));
+    app->Update(CDemoEffects::kModeSeconds - 0.5);
+    EXPECT_EQ(app->m_stage.m_nMode, EFFECT_MODE_SHADOW_MAP);
+    app->Update(1.0);
+    EXPECT_EQ(app->m_stage.m_nMode, EFFECT_MODE_CASCADES);
+    // The light moved on with the clock.
+    EXPECT_NEAR(app->m_stage.m_fTime, CDemoEffects::kModeSeconds + 0.5, 1e-9);
+    app->Render();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    CAppEngine::m_pResource = nullptr;
+    delete app;
+    m_pEngine = nullptr;
+    EXPECT_EQ(CAppEngine::m_pRenderEngine, nullptr);
+}
