@@ -73,6 +73,12 @@ endfunction()
 function(v3d_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # The engine's application object asks the host glue for its services (CreateResourceManager):
+    # whenever a test pulls it in, even through the window stack of a draw, the host must be there.
+    if(ARG_LIBS AND "v3d_core" IN_LIST ARG_LIBS)
+        list(APPEND ARG_LIBS app_host host)
+        list(REMOVE_DUPLICATES ARG_LIBS)
+    endif()
     v3d_link_engine(${name} ${ARG_LIBS})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
