@@ -1,6 +1,8 @@
 // The ".ui2" reader: every section and keyword, the reader's edge cases, and broken files that
 // still load the rest with a complaint naming the file and the line.
 
+#include <dirent.h>
+
 #include <cstring>
 #include <string>
 
@@ -380,6 +382,33 @@ TEST_F(LayoutTest, WildPositionsFromAFileStillHitTestAndRoute)
     Up(300, 500);
     Frame(1.0);
     EXPECT_EQ(w.Heard(), "outside");
+}
+
+TEST_F(LayoutTest, TheFuzzersRegressionInputsLoadAndHitTest)
+{
+    DIR* dir = opendir((kFixtures + "fuzz").c_str());
+    ASSERT_NE(dir, nullptr);
+    int files = 0;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (entry->d_name[0] == '.')
+        {
+            continue;
+        }
+        CRecordingWindow w((kFixtures + "fuzz/" + entry->d_name).c_str());
+        for (const CWidget* widget : w.m_vWidget)
+        {
+            EXPECT_EQ(widget->m_pBelongUI, &w) << entry->d_name;
+        }
+        EXPECT_NE(std::memchr(w.m_szName, 0, sizeof(w.m_szName)), nullptr);
+        w.OnSize();
+        w.FindWidgetAtPos(10.0f, 10.0f);
+        w.FindWidgetAtPos(-1e9f, 1e9f);
+        w.Update(0.25);
+        ++files;
+    }
+    closedir(dir);
+    EXPECT_GE(files, 1);
 }
 
 TEST(LayoutHelpers, SectionKeywordsAndLineNumbers)
