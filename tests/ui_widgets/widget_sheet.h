@@ -61,8 +61,8 @@ private:
 // the layouts use ("skin/button.png", ...).
 void MakeSkinTextures();
 
-// Reads widget sections ("*WIDGET_BUTTON 'id' { ... }" and the other kinds) into window, with
-// the after-section steps of the layout files; the number of widgets read.
+// Reads widget sections ("*WIDGET_BUTTON 'id' { ... }" and the other kinds) into window with
+// the window's layout reader; the number of widgets read.
 int ReadWidgets(Vantor3D::CWinUI& window, const std::string& text);
 
 // The pages, each filling a window sized for its frame.
