@@ -133,6 +133,10 @@ public:
         {
             return op == VM::K_ADD ? FUSED_ADD_STORE : op == VM::K_SUB ? FUSED_SUB_STORE : FUSED_MUL_STORE;
         }
+        if (op == VM::K_PUSH_FLOAT && At(p + 2) >= VM::K_ADD && At(p + 2) <= VM::K_DIV && Inside(p + 2))
+        {
+            return FUSED_FCONST_ADD + (At(p + 2) - VM::K_ADD);
+        }
         if (op == VM::K_PUSH_INT && At(p + 2) >= VM::K_ADD && At(p + 2) <= VM::K_MUL && At(p + 3) == VM::K_PUSH_INT &&
             At(p + 5) >= VM::K_ADD && At(p + 5) <= VM::K_MOD && Inside(p + 5))
         {

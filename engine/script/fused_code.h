@@ -60,6 +60,11 @@ enum ENUM_FUSED_OP
     FUSED_ADD_ELEMENT,
     // L_ID_GET a; L_ID_GET b; L_ID_GET c; K_MUL; K_ADD: "a + b * c"
     FUSED_MULTIPLY_ADD,
+    // K_PUSH_FLOAT k; K_ADD / K_SUB / K_MUL / K_DIV: "v - 0.0625", "x * 0.5"
+    FUSED_FCONST_ADD,
+    FUSED_FCONST_SUB,
+    FUSED_FCONST_MUL,
+    FUSED_FCONST_DIV,
     // K_PUSH_INT k1; op1; K_PUSH_INT k2; op2, on an int; then the same followed by L_ID_SET x.
 #define V3D_FUSED_ENUM(a, b) FUSED_CONST2_##a##_##b,
     V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_ENUM)

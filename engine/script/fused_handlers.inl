@@ -380,6 +380,31 @@ fused_multiply_add:
     V3D_DISPATCH();
 }
 
+// K_PUSH_FLOAT k; an operation: float arithmetic with a constant, the other operand converted
+// when it is an int, as the plain operations do it.
+#define V3D_FUSED_FCONST(label, floatOp)                                                    \
+    label:                                                                                  \
+    {                                                                                       \
+        if (sp < 1 || sp >= SIZE)                                                           \
+        {                                                                                   \
+            goto op_K_PUSH_FLOAT;                                                           \
+        }                                                                                   \
+        int t = sp - 1;                                                                     \
+        int32_t k = code[ip + 1];                                                           \
+        val[sp] = k;                                                                        \
+        flg[sp] = 1;                                                                        \
+        val[t] = FloatToWord(SlotAsFloat(val, flg, t) floatOp WordToFloat(k));              \
+        flg[t] = 1;                                                                         \
+        ip += 3;                                                                            \
+        V3D_DISPATCH();                                                                     \
+    }
+
+    V3D_FUSED_FCONST(fused_fconst_add, +)
+    V3D_FUSED_FCONST(fused_fconst_sub, -)
+    V3D_FUSED_FCONST(fused_fconst_mul, *)
+    V3D_FUSED_FCONST(fused_fconst_div, /)
+#undef V3D_FUSED_FCONST
+
 // K_PUSH_INT k1; op1; K_PUSH_INT k2; op2 [; L_ID_SET x] on an int: the value stays in a
 // register between the two operations instead of a round trip through the stack. A float, or
 // a second divisor the fast path does not take (0, -1), goes to the plain operations.

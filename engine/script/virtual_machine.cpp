@@ -488,6 +488,10 @@ void CMvirtualMachine::Run()
         &&fused_store_const_at_local,
         &&fused_add_element,
         &&fused_multiply_add,
+        &&fused_fconst_add,
+        &&fused_fconst_sub,
+        &&fused_fconst_mul,
+        &&fused_fconst_div,
 #define V3D_FUSED_LABEL(a, b) &&fused_const2_##a##_##b,
         V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_LABEL)
 #undef V3D_FUSED_LABEL
