@@ -323,18 +323,7 @@ void CUIDice::Update(double seconds)
         flag.ClearAll();
         std::string text;
         world->GetDiceResult(flag, text);
-        SetWidgetShow(ID_RESULT, true, 0.0f);
-        SetWidgetText(ID_RESULT, text.c_str());
-        if (world->m_numDiceCocked > 0)
-        {
-            SetWidgetText(ID_HINT, Localized("STR_HINT_TILTED").c_str());
-            SetWidgetShow(ID_HINT, true, 0.0f);
-        }
-        else
-        {
-            SetWidgetShow(ID_HINT, false, 0.0f);
-        }
-        AddDiceResult(flag, text.c_str());
+        ShowResult(flag, text.c_str(), world->m_numDiceCocked);
         if (app)
         {
             app->ResetAllTouch(nullptr);
@@ -357,6 +346,19 @@ void CUIDice::Update(double seconds)
     {
         entry.Update(seconds);
     }
+}
+
+void CUIDice::ShowResult(const CFlag& flag, const char* text, int leaning)
+{
+    SetWidgetShow(ID_RESULT, true, 0.0f);
+    SetWidgetText(ID_RESULT, text ? text : "");
+    // A die that came to rest leaning shows no face: the player is asked to throw again.
+    if (leaning > 0)
+    {
+        SetWidgetText(ID_HINT, Localized("STR_HINT_TILTED").c_str());
+    }
+    SetWidgetShow(ID_HINT, leaning > 0, 0.0f);
+    AddDiceResult(flag, text);
 }
 
 void CUIDice::ResetHistory()
