@@ -350,6 +350,9 @@ void CUIDice::Update(double seconds)
 
 void CUIDice::ShowResult(const CFlag& flag, const char* text, int leaning)
 {
+    const uint32_t faces = flag.GetFlag();
+    HostLog("result: %s, faces %u %u %u %u, leaning %d", text ? text : "", faces & 0xFFu, (faces >> 8) & 0xFFu,
+            (faces >> 16) & 0xFFu, faces >> 24, leaning);
     SetWidgetShow(ID_RESULT, true, 0.0f);
     SetWidgetText(ID_RESULT, text ? text : "");
     // A die that came to rest leaning shows no face: the player is asked to throw again.

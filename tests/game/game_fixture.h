@@ -14,6 +14,7 @@
 
 #include "app/app_dice.h"
 #include "app/host/dice_controller.h"
+#include "app/host/resource_host.h"
 #include "app/ui_dice.h"
 #include "app/ui_help.h"
 #include "app/ui_main.h"
@@ -25,13 +26,26 @@
 #include "engine/ui/window.h"
 #include "tests/render/resource_root_reader.h"
 #include "tests/support/gl_context.h"
+#include "platform/host/file_utils.h"
 #include "tests/support/test_resource.h"
 
-class GameTest : public ::testing::Test
+// The desktop host's services (real text rendering, localised strings) on the test's clock and
+// language, for frames that show text as a player sees it.
+class CTestHostServices : public ResourceHost
+{
+public:
+    double GetCurrentTime() const override { return m_fNow; }
+    double GetAbsoluteTime() const override { return m_fNow; }
+    std::string GetLanguageCode() const override { return m_strCode; }
+
+    double m_fNow = 1000.0;
+    std::string m_strCode = "en";
+};
+
+// kRealHost: the desktop host's services instead of the test double (text is then drawn).
+template <int kWidth, int kHeight, bool kRealHost = false> class GameTestT : public ::testing::Test
 {
 protected:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
 
     void SetUp() override
     {
@@ -77,10 +91,22 @@ protected:
     void StartApp()
     {
         using Vantor3D::CAppEngine;
-        m_pRes = new CTestResource();
-        m_pRes->m_strDocumentsPath = m_strSaveDir;
-        m_pRes->m_fNow = 1000.0;
-        CAppEngine::m_pResource = m_pRes;
+        if (kRealHost)
+        {
+            Host::FileUtils::GetInstance()->SetResourceRoot(V3D_RES_DIR);
+            m_pHost = new CTestHostServices();
+            m_pHost->m_strCode = m_strLanguage;
+            m_pHost->m_strDocumentsPath = m_strSaveDir;
+            m_pRes = nullptr;
+            CAppEngine::m_pResource = m_pHost;
+        }
+        else
+        {
+            m_pRes = new CTestResource();
+            m_pRes->m_strDocumentsPath = m_strSaveDir;
+            m_pRes->m_fNow = 1000.0;
+            CAppEngine::m_pResource = m_pRes;
+        }
         Vantor3D::CDevice::m_nDevWidth = kWidth;
         Vantor3D::CDevice::m_nDevHeight = kHeight;
         Vantor3D::CDevice::m_fScaleForRetina = 1.0f;
@@ -106,6 +132,7 @@ protected:
         delete m_pApp;
         m_pApp = nullptr;
         m_pRes = nullptr;
+        m_pHost = nullptr;
     }
 
     void RestartApp()
@@ -114,10 +141,21 @@ protected:
         StartApp();
     }
 
+    void AdvanceClock(double dt)
+    {
+        if (m_pRes)
+        {
+            m_pRes->m_fNow += dt;
+        }
+        if (m_pHost)
+        {
+            m_pHost->m_fNow += dt;
+        }
+    }
     // One frame of dt seconds on the test clock; drawn only when the test looks at it.
     void Frame(double dt = 1.0 / 60.0, bool draw = false)
     {
-        m_pRes->m_fNow += dt;
+        AdvanceClock(dt);
         m_pApp->Update(dt);
         if (draw)
         {
@@ -168,12 +206,14 @@ protected:
         float y = 0.0f;
         LayoutToScreen(window, w->m_fX + w->m_nW * 0.5f, w->m_fY + w->m_nH * 0.5f, x, y);
         m_pApp->OnTouchDown(x, y, 1);
-        m_pRes->m_fNow += 0.05;
+        AdvanceClock(0.05);
         m_pApp->OnTouchUp(x, y, x, y);
     }
 
     CTestGLContext m_gl{kWidth, kHeight};
     CTestResource* m_pRes = nullptr;
+    CTestHostServices* m_pHost = nullptr;
+    std::string m_strLanguage = "en";
     CAppDice* m_pApp = nullptr;
     CResourceRootReader* m_pReader = nullptr;
     std::string m_strSaveDir;
@@ -181,3 +221,5 @@ protected:
     std::string m_strPathPrev;
     static inline int m_quits = 0;
 };
+
+using GameTest = GameTestT<540, 960>;
