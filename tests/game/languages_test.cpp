@@ -1,8 +1,10 @@
 // Every screen in every language the game ships, drawn with the desktop host's text renderer
 // and compared with its reference in tests/golden/game/lang: the main screen, the help screen
-// with that language's help picture, and the dice screen after a throw.
+// with that language's help picture, and the dice screen with a result and the hint for a die
+// that came to rest leaning.
 
 #include "tests/game/game_fixture.h"
+#include "engine/graphics/render_flag.h"
 #include "engine/io/localize.h"
 #include "tests/render/golden_image.h"
 
@@ -65,22 +67,12 @@ TEST_P(LanguageTest, EveryScreenIsInTheLanguage)
     m_pApp->OnKeyReleased(CAppDice::KEY_BACK);
     Frames(45);
 
+    // The dice screen with a result whose fourth die came to rest leaning: the label and the
+    // language's hint under it, the history row, the localised caption of the history switch.
     Tap(m_pApp->m_puiMain, Id("norm"));
     Frames(45);
-    float sx = 0.0f;
-    float sy = 0.0f;
-    float tx = 0.0f;
-    float ty = 0.0f;
-    TableToScreen(0.0f, -2.0f, sx, sy);
-    TableToScreen(0.0f, -1.2f, tx, ty);
-    m_pApp->OnTouchDown(sx, sy, 1);
-    AdvanceClock(0.1);
-    m_pApp->OnTouchMove(sx, sy - 1.0f, sx, sy);
-    AdvanceClock(0.05);
-    m_pApp->OnTouchMove(tx, ty, sx, sy - 1.0f);
-    AdvanceClock(0.01);
-    m_pApp->OnTouchUp(tx, ty, tx, ty);
-    ASSERT_TRUE(RollToRest());
+    ASSERT_NE(m_pApp->m_puiDice, nullptr);
+    m_pApp->m_puiDice->ShowResult(CFlag(6u | 6u << 8 | 3u << 16), "\xE5\x98\xB8", 1);
     Frames(45);
     ExpectScreen("dice");
 }
