@@ -2,7 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include "app/app_factory.h"
 #include "app/host/dice_controller.h"
 #include "app/host/host_audio.h"
 #include "engine/audio/audio.h"
@@ -41,19 +40,17 @@ void CAppBare::ClickSound(int id)
 
 void CAppBare::OnTouchDown(float x, float y, int tapCount)
 {
-    // Lets a person (or a test) see and hear that a press reached the app.
-    Vantor3D::HostLog("OnTouchDown(%.1f, %.1f)", x, y);
+    // Lets a person hear that a press reached the app (the host layer logs where it landed).
     ClickSound(0);
     CAppEngine::OnTouchDown(x, y, tapCount);
 }
 
 void CAppBare::OnKeyReleased(int code)
 {
-    Vantor3D::HostLog("OnKeyReleased(%d)", code);
     CAppEngine::OnKeyReleased(code);
 }
 
-IAppEngine* CreateApplication(void* param)
+IAppEngine* CreateBareApplication(void* param)
 {
     Vantor3D::CAppEngine::CreateResourceAndRender();
     if (!Vantor3D::CAppEngine::m_pRenderEngine)

@@ -1,7 +1,7 @@
 #pragma once
 // A bare engine app: the frame loop, touch slots and host services with nothing on top. The
-// screen shows the render engine's clear colour. It stands in for the dice app until that
-// exists, and is what CreateApplication makes meanwhile.
+// screen shows the render engine's clear colour. Benchmarks start it to measure what the dice
+// app adds to a cold start.
 
 #include "engine/core/app_engine.h"
 
@@ -15,3 +15,7 @@ public:
     void OnTouchDown(float x, float y, int tapCount) override;
     void OnKeyReleased(int code) override;
 };
+
+// Host services, render engine, controller and a CAppBare in g_pApp (null without a render
+// engine), as CreateApplication does for the dice app.
+IAppEngine* CreateBareApplication(void* param);

@@ -8,14 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/app_factory.h"
 #include "app/host/app_delegate.h"
 #include "app/host/resource_host.h"
+#include "app/simulate.h"
+#include "engine/core/app_engine.h"
 #include "platform/host/application.h"
 #include "platform/host/file_utils.h"
 #include "platform/host/host_options.h"
+#include "platform/host/input_script.h"
 
 namespace
 {
@@ -36,9 +40,17 @@ const char* const USAGE =
     "  --size WxH          window size in pixels, each side 16 to 8192 (default 540x960, portrait)\n"
     "  --frames N          stop after N frames, N from 1 up (without it: until the window closes)\n"
     "  --screenshot FILE   write the last frame as a PNG file\n"
+    "  --input FILE        play the timed events of FILE (scripted play, see docs/input-example.txt)\n"
     "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
     "  --resources DIR     resource folder (default: res beside the program)\n"
     "  --verbose           print the host log to stderr\n"
+    "  --seed S            start the random generator at S (0 and up) instead of the clock\n"
+    "  --simulate N        throw N times headless on the dice world and report how fair the\n"
+    "                      dice are; no window. Repeat it for several series in one report\n"
+    "  --dice K            dice per throw of the --simulate before it, 1 to 4 (default 4)\n"
+    "  --report FILE       write the --simulate report (Markdown) to FILE, not to stdout\n"
+    "  --threads T         --simulate on T threads (default: one per core, at most 8);\n"
+    "                      the numbers do not depend on it\n"
     "  --demo NAME         run a demo instead of the game; effects: shadow maps, cascades,\n"
     "                      planar stencil shadows and water, in turn (a click shows the next)\n"
     "  --help              show this text\n"
@@ -47,7 +59,18 @@ const char* const USAGE =
     "  left mouse button        first finger\n"
     "  right mouse button       second finger, follows the mouse while held\n"
     "  Ctrl + left click        park a second finger at that point (click again to lift it)\n"
-    "  Escape or Backspace      back\n";
+    "  Escape or Backspace      back\n"
+    "\n"
+    "Input scripts (--input FILE): the first line is \"dicebowl-input 1\", then one event a line,\n"
+    "led by the frame it comes before (0 is the first frame; each frame is 1/60 s):\n"
+    "  0   down 0 270 760       finger 0 (the left button; 1 is the second finger) down at x y\n"
+    "  3   move 0 270 600       ... moved\n"
+    "  4   up 0 270 420         ... lifted: the dice are thrown\n"
+    "  90  screenshot out.png   write this frame as PNG\n"
+    "  100 key back             the back key\n"
+    "  110 pause / resume       the app goes to the background / comes back\n"
+    "  120 quit                 end the run\n"
+    "\"#\" starts a comment. Offscreen, a script plays as fast as frames are drawn.\n";
 
 bool ParseInt(const char* text, int& out)
 {
@@ -124,6 +147,9 @@ int main(int argc, char** argv)
 {
     Host::HostOptions& options = Host::GetHostOptions();
     bool resourcesGiven = false;
+    std::string inputScript;
+    SSimulateOptions simulate;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -180,6 +206,15 @@ int main(int argc, char** argv)
             options.language = value;
             ++i;
         }
+        else if (arg == "--input")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--input needs a file name");
+            }
+            inputScript = value;
+            ++i;
+        }
         else if (arg == "--demo")
         {
             if (!FindDemo(value))
@@ -199,10 +234,74 @@ int main(int argc, char** argv)
             resourcesGiven = true;
             ++i;
         }
+        else if (arg == "--seed")
+        {
+            int seed = 0;
+            if (!ParseInt(value, seed))
+            {
+                return Usage("--seed needs a whole number, 0 or more");
+            }
+            Vantor3D::CAppEngine::m_nSeedFixed = seed;
+            simulate.m_nSeed = seed;
+            seedGiven = true;
+            ++i;
+        }
+        else if (arg == "--simulate")
+        {
+            SSimulateRun run;
+            if (!ParseInt(value, run.m_numThrows) || run.m_numThrows < 1)
+            {
+                return Usage("--simulate needs a number of throws, 1 or more");
+            }
+            simulate.m_vRun.push_back(run);
+            ++i;
+        }
+        else if (arg == "--dice")
+        {
+            int dice = 0;
+            if (!ParseInt(value, dice) || dice < 1 || dice > 4)
+            {
+                return Usage("--dice needs 1, 2, 3 or 4");
+            }
+            if (simulate.m_vRun.empty())
+            {
+                return Usage("--dice belongs to a --simulate before it");
+            }
+            simulate.m_vRun.back().m_numDice = dice;
+            ++i;
+        }
+        else if (arg == "--report")
+        {
+            if (!value || !*value)
+            {
+                return Usage("--report needs a file name");
+            }
+            simulate.m_strReport = value;
+            ++i;
+        }
+        else if (arg == "--threads")
+        {
+            if (!ParseInt(value, simulate.m_numThreads) || simulate.m_numThreads < 1 || simulate.m_numThreads > 64)
+            {
+                return Usage("--threads needs a number from 1 to 64");
+            }
+            ++i;
+        }
         else
         {
             return Usage(("unknown option " + arg).c_str());
         }
+    }
+    if (!inputScript.empty())
+    {
+        Host::InputScript script;
+        std::string error;
+        if (!script.Load(inputScript, error))
+        {
+            std::fprintf(stderr, "dicebowl: %s\n", error.c_str());
+            return EXIT_USAGE;
+        }
+        Host::Application::GetInstance()->SetInputScript(script);
     }
     if (!resourcesGiven)
     {
@@ -213,6 +312,33 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dicebowl: resource folder '%s' not found (build it, or give --resources DIR)\n",
                      options.resources.c_str());
         return EXIT_NO_RESOURCES;
+    }
+    if (!simulate.m_vRun.empty())
+    {
+        if (!seedGiven)
+        {
+            simulate.m_nSeed = long(time(nullptr) % 1000000000);
+        }
+        // The report names the command that makes it again.
+        std::string command = "./run";
+        for (const SSimulateRun& run : simulate.m_vRun)
+        {
+            command += " --simulate " + std::to_string(run.m_numThrows) + " --dice " + std::to_string(run.m_numDice);
+        }
+        command += " --seed " + std::to_string(simulate.m_nSeed);
+        if (!simulate.m_strReport.empty())
+        {
+            command += " --report " + simulate.m_strReport;
+        }
+        simulate.m_strResources = options.resources;
+        simulate.m_strCommand = command;
+        simulate.m_bVerbose = options.verbose;
+        simulate.m_bProgress = true;
+        return RunSimulation(simulate);
+    }
+    if (!simulate.m_strReport.empty())
+    {
+        return Usage("--report belongs to --simulate");
     }
     // The render engine cannot start without its shader sources; say so before any window opens.
     if (!Host::FileUtils::IsDirectory(options.resources + "/shader"))

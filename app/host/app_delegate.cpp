@@ -1,10 +1,12 @@
 #include "app/host/app_delegate.h"
 
+#include "app/app_dice.h"
 #include "app/app_factory.h"
 #include "app/host/app_host_layer.h"
 #include "app/host/running_app.h"
 #include "engine/core/app_engine.h"
 #include "engine/graphics/program.h"
+#include "platform/host/application.h"
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
 #include "platform/host/host_options.h"
@@ -41,6 +43,8 @@ bool CAppDelegate::ApplicationDidFinishLaunching()
     director->SetAnimationInterval(1.0 / 60.0);
     if (!g_pApp)
     {
+        // The back key on the main screen ends the frame loop, so the teardown still runs.
+        CAppDice::m_pfnQuit = []() { Host::Application::GetInstance()->Quit(); };
         const SDemoEntry* demo = FindDemo(Host::GetHostOptions().demo.c_str());
         demo ? demo->m_pCreate(nullptr) : CreateApplication(nullptr);
     }

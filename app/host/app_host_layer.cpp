@@ -2,6 +2,7 @@
 
 #include "app/host/running_app.h"
 #include "engine/core/app_engine.h"
+#include "engine/core/host_services.h"
 #include "engine/graphics/render_engine.h"
 #include "platform/host/device.h"
 #include "platform/host/director.h"
@@ -85,6 +86,8 @@ void CAppHostLayer::OnTouchesBegan(const Host::TouchList& touches)
             return;
         }
         const Host::Vec2 p = touch->GetLocationInView();
+        // Where a finger landed, in drawable pixels: what a bug report or a script needs.
+        Vantor3D::HostLog("OnTouchDown(%.1f, %.1f)", p.x * sx, p.y * sy);
         app->OnTouchDown(p.x * sx, p.y * sy, 0);
     }
 }
@@ -141,6 +144,7 @@ void CAppHostLayer::OnKeyReleased(int code)
     Host::Layer::OnKeyReleased(code);
     if (Vantor3D::CAppEngine* app = RunningApp())
     {
+        Vantor3D::HostLog("OnKeyReleased(%d)", code);
         app->OnKeyReleased(code);
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/io/directory.h"
 #include "engine/io/host_file.h"
 #include "engine/io/localize.h"
+#include "platform/host/application.h"
 #include "platform/host/device.h"
 #include "platform/host/director.h"
 #include "platform/host/file_utils.h"
@@ -116,6 +117,13 @@ ResourceHost::~ResourceHost()
 
 double ResourceHost::GetCurrentTime() const
 {
+    // A scripted run lives on its frame clock from a fixed start, so the random seed, the
+    // touch samples and the throws are the same on every run of the script.
+    double scripted = 0.0;
+    if (Host::Application::GetInstance()->GetScriptClock(scripted))
+    {
+        return 1000.0 + scripted;
+    }
     timeval tv;
     gettimeofday(&tv, nullptr);
     return (double)tv.tv_sec + (double)tv.tv_usec / 1000000.0;

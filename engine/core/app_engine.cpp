@@ -108,6 +108,11 @@ void CAppEngine::SetHostFBO_OS()
 
 int CAppEngine::InitRandomSeed(int modulus)
 {
+    if (m_nSeedFixed >= 0)
+    {
+        srand48(m_nSeedFixed);
+        return int(m_nSeedFixed);
+    }
     const double now = HostNow();
     const int seed = modulus != 0 ? (int)std::fmod(now, (double)modulus) : (int)now;
     srand48(seed);

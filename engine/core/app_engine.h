@@ -104,6 +104,9 @@ public:
     static int m_idSoundButton;
     static int m_idSoundCheckbox;
     static int m_idSoundSlider;
+    // A seed fixed from outside (the --seed option): InitRandomSeed takes it instead of the
+    // clock, so that a game can be started again exactly. Below 0: none.
+    static long m_nSeedFixed;
 };
 
 } // namespace Vantor3D

@@ -18,6 +18,7 @@ char CAppEngine::m_strVersion[32] = "Version";
 int CAppEngine::m_idSoundButton = 0;
 int CAppEngine::m_idSoundCheckbox = 0;
 int CAppEngine::m_idSoundSlider = 0;
+long CAppEngine::m_nSeedFixed = -1;
 
 namespace
 {

@@ -201,6 +201,8 @@ bool CWinUI::DeleteWidget(uint32_t id)
         return false;
     }
     CWidget* widget = m_vWidget[(size_t)index];
+    // Images of the widgets that stay may have this widget's images as parents.
+    widget->DetachImageChildren();
     m_vWidget.erase(m_vWidget.begin() + index);
     if (m_pFocusWidget == widget)
     {

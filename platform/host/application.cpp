@@ -127,8 +127,17 @@ void Application::HandleWindowEvent(ApplicationDelegate* delegate, int event)
 bool Application::SaveScreenshot()
 {
     const HostOptions& options = GetHostOptions();
+    if (options.screenshot.empty())
+    {
+        return true;
+    }
+    return SaveScreenshotTo(options.screenshot);
+}
+
+bool Application::SaveScreenshotTo(const std::string& path)
+{
     GLView* view = Director::GetInstance()->GetOpenGLView();
-    if (options.screenshot.empty() || !view)
+    if (!view)
     {
         return true;
     }
@@ -138,13 +147,45 @@ bool Application::SaveScreenshot()
     {
         pixels[i] = 255;
     }
-    if (pixels.empty() || !SavePNG(options.screenshot, pixels.data(), view->GetFramebufferWidth(),
-                                   view->GetFramebufferHeight()))
+    if (pixels.empty() || !SavePNG(path, pixels.data(), view->GetFramebufferWidth(), view->GetFramebufferHeight()))
     {
-        m_strError = "cannot write the screenshot " + options.screenshot;
+        m_strError = "cannot write the screenshot " + path;
         return false;
     }
     return true;
+}
+
+void Application::PlayScriptEvent(ApplicationDelegate* delegate, const ScriptEvent& event, bool& quit,
+                                  std::vector<std::string>& shots)
+{
+    switch (event.kind)
+    {
+    case ScriptEvent::DOWN:
+        m_input.ScriptTouch(Input::PHASE_BEGAN, event.finger, event.at);
+        break;
+    case ScriptEvent::MOVE:
+        m_input.ScriptTouch(Input::PHASE_MOVED, event.finger, event.at);
+        break;
+    case ScriptEvent::UP:
+        m_input.ScriptTouch(Input::PHASE_ENDED, event.finger, event.at);
+        break;
+    case ScriptEvent::KEY:
+        m_input.ScriptKeyReleased(event.key);
+        break;
+    case ScriptEvent::PAUSE:
+        // The same road as the window being minimised and shown again.
+        HandleWindowEvent(delegate, SDL_WINDOWEVENT_MINIMIZED);
+        break;
+    case ScriptEvent::RESUME:
+        HandleWindowEvent(delegate, SDL_WINDOWEVENT_RESTORED);
+        break;
+    case ScriptEvent::SCREENSHOT:
+        shots.push_back(event.file);
+        break;
+    case ScriptEvent::QUIT:
+        quit = true;
+        break;
+    }
 }
 
 int Application::Run(ApplicationDelegate* delegate)
@@ -189,6 +230,9 @@ int Application::Run(ApplicationDelegate* delegate)
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
     double nextFrame = 0.0;
+    // Offscreen nobody watches: a script then runs as fast as the frames can be drawn.
+    const bool unpaced = m_bScripted && options.headless;
+    int tick = 0;
     while (!m_bQuit)
     {
         SDL_Event event;
@@ -212,27 +256,62 @@ int Application::Run(ApplicationDelegate* delegate)
             break;
         }
         const double now = (double)(SDL_GetPerformanceCounter() - start) / (double)frequency;
-        if (now < nextFrame)
+        if (!unpaced && now < nextFrame)
         {
             const double wait = nextFrame - now;
             SDL_Delay((Uint32)(wait * 1000.0) > 0 ? (Uint32)(wait * 1000.0) : 0);
             continue;
         }
         nextFrame = now + director->GetAnimationInterval();
-        if (!director->DrawScene(now))
+        bool scriptQuit = false;
+        std::vector<std::string> shots;
+        if (m_bScripted)
         {
+            for (const ScriptEvent& e : m_script.TakeDue(tick))
+            {
+                PlayScriptEvent(delegate, e, scriptQuit, shots);
+            }
+            m_fScriptClock = tick * director->GetAnimationInterval();
+            ++tick;
+        }
+        if (!director->DrawScene(m_bScripted ? m_fScriptClock : now))
+        {
+            if (!shots.empty())
+            {
+                std::fprintf(stderr, "dicebowl: frame %d was not drawn (paused): no screenshot %s\n", tick - 1,
+                             shots.front().c_str());
+            }
+            if (scriptQuit)
+            {
+                break;
+            }
             // Stopped (in the background): wait for events without spinning.
-            SDL_WaitEventTimeout(nullptr, 100);
+            if (!unpaced)
+            {
+                SDL_WaitEventTimeout(nullptr, 100);
+            }
             continue;
         }
         ++m_nFrames;
+        // The frame is read back before the swap, while the back buffer still holds it.
+        for (const std::string& shot : shots)
+        {
+            if (!SaveScreenshotTo(shot))
+            {
+                std::fprintf(stderr, "dicebowl: %s\n", m_strError.c_str());
+                status = EXIT_SCREENSHOT_FAILED;
+            }
+        }
         if (options.frames > 0 && m_nFrames >= options.frames)
         {
-            // The frame is read back before the swap, while the back buffer still holds it.
             if (!SaveScreenshot())
             {
                 status = EXIT_SCREENSHOT_FAILED;
             }
+            m_bQuit = true;
+        }
+        if (scriptQuit)
+        {
             m_bQuit = true;
         }
         director->GetOpenGLView()->SwapBuffers();

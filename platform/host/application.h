@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/input.h"
+#include "platform/host/input_script.h"
 #include "platform/host/language.h"
 
 namespace Host
@@ -50,6 +51,21 @@ public:
     const std::string& GetError() const { return m_strError; }
     int GetFramesDrawn() const { return m_nFrames; }
     Input& GetInput() { return m_input; }
+    // Plays script during the next run. While it plays, frames are exactly one frame interval
+    // apart and, offscreen, are drawn as fast as they can be.
+    void SetInputScript(const InputScript& script)
+    {
+        m_script = script;
+        m_bScripted = true;
+        m_fScriptClock = 0.0;
+    }
+    void ClearInputScript() { SetInputScript(InputScript()), m_bScripted = false; }
+    // Seconds of the scripted run's frame clock; false when no script plays.
+    bool GetScriptClock(double& seconds) const
+    {
+        seconds = m_fScriptClock;
+        return m_bScripted;
+    }
 
 private:
     // The browser host drives this object from the page's own callbacks.
@@ -59,12 +75,19 @@ private:
     bool StartVideo();
     void HandleWindowEvent(ApplicationDelegate* delegate, int event);
     bool SaveScreenshot();
+    bool SaveScreenshotTo(const std::string& path);
+    // Feeds one script event in; quit is set by the quit event, shots collects screenshot files.
+    void PlayScriptEvent(ApplicationDelegate* delegate, const ScriptEvent& event, bool& quit,
+                         std::vector<std::string>& shots);
 
     Input m_input;
     std::string m_strError;
     int m_nFrames = 0;
     bool m_bQuit = false;
     bool m_bBackground = false;
+    InputScript m_script;
+    bool m_bScripted = false;
+    double m_fScriptClock = 0.0;
 };
 
 } // namespace Host

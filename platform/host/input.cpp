@@ -123,6 +123,24 @@ void Input::CancelAll()
     ForEachLayer(false, [&](Layer* layer) { layer->OnTouchesCancelled(list); });
 }
 
+void Input::ScriptTouch(Phase phase, int finger, Vec2 at)
+{
+    const int id = finger == 0 ? ID_MOUSE_FIRST : (finger == 1 ? ID_MOUSE_SECOND : ID_SCRIPT_FINGERS + finger - 2);
+    switch (phase)
+    {
+    case PHASE_BEGAN:
+        Began(id, at);
+        break;
+    case PHASE_MOVED:
+        Moved(id, at);
+        break;
+    case PHASE_ENDED:
+    case PHASE_CANCELLED:
+        Ended(id, at);
+        break;
+    }
+}
+
 void Input::Began(int id, Vec2 at)
 {
     // A finger that is somehow still down ends first, so every begin has a matching end.

@@ -34,6 +34,8 @@ public:
     {
         ID_MOUSE_FIRST = 0,
         ID_MOUSE_SECOND = 1,
+        // Scripted fingers 2 to 9.
+        ID_SCRIPT_FINGERS = 8,
         // SDL finger ids are mapped from here up.
         ID_FINGER_BASE = 16,
     };
@@ -53,6 +55,10 @@ public:
     bool MouseUp(MouseButton button, Vec2 at);
     // Ends every finger as cancelled (the window lost focus or went away).
     void CancelAll();
+    // Scripted play takes the same road as the mouse: finger 0 is the left button's finger,
+    // 1 the second finger, higher numbers touch-screen fingers.
+    void ScriptTouch(Phase phase, int finger, Vec2 at);
+    void ScriptKeyReleased(int code) { DispatchKeyReleased(code); }
     int GetNumDown() const { return (int)m_down.size(); }
 
     // The finger road every event source feeds, in view coordinates; a begin of a finger that
