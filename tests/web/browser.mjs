@@ -67,8 +67,9 @@ export async function shutdown(browser) {
 }
 
 // A page of the game with its console lines collected. viewport: {width, height, deviceScaleFactor}.
-export async function openGame(browser, { query = "verbose", viewport, touch = false, waitFrames = 3 } = {}) {
-    const page = await browser.newPage();
+// fresh: in a browser context of its own, with empty storage (no save file from other pages).
+export async function openGame(browser, { query = "verbose", viewport, touch = false, waitFrames = 3, fresh = false } = {}) {
+    const page = fresh ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
     const log = [];
     page.on("console", (m) => log.push(m.text()));
     page.on("pageerror", (e) => log.push(`pageerror: ${e.message}`));
