@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/app_engine.h"
-#include "engine/core/resource_manager.h"
+#include "engine/core/host_services.h"
 #include "engine/graphics/body.h"
 #include "engine/graphics/cache.h"
 #include "engine/graphics/geom.h"
@@ -39,20 +39,18 @@ const char* const kPathDice = "data_dice/phy/dice.phy";
 // Where PrepareDice parks dice 1 to 4 while they are out of the world.
 const float kParked[CWorldDice::MAX_DICE][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
 
-template <typename... Args>
-void LogWorld(const char* format, Args... args)
-{
-    if (CAppEngine::m_pResource)
-    {
-        CAppEngine::m_pResource->Log(format, args...);
-    }
-}
-
 btTransform Identity()
 {
     btTransform t;
     t.setIdentity();
     return t;
+}
+
+std::string Decimal(int value)
+{
+    char number[16];
+    snprintf(number, sizeof(number), "%i", value);
+    return number;
 }
 
 bool Sleeping(const btRigidBody& body)
@@ -98,11 +96,9 @@ SDiceScore CWorldDice::ScoreDice(const int* faces, int count)
         sum += faces[i];
         result.m_numCocked += faces[i] == 0;
     }
-    char number[16];
     if (count < MAX_DICE)
     {
-        snprintf(number, sizeof(number), "%i", sum);
-        result.m_strText = number;
+        result.m_strText = Decimal(sum);
         result.m_nScore = sum;
         return result;
     }
@@ -140,8 +136,7 @@ SDiceScore CWorldDice::ScoreDice(const int* faces, int count)
         else
         {
             result.m_kind = SDiceScore::KIND_POINTS;
-            snprintf(number, sizeof(number), "%i", singles);
-            result.m_strText = number;
+            result.m_strText = Decimal(singles);
         }
     }
     else if (pairs == 2 && f[1] == f[2])
@@ -162,8 +157,7 @@ SDiceScore CWorldDice::ScoreDice(const int* faces, int count)
         else
         {
             result.m_kind = SDiceScore::KIND_TWO_PAIRS;
-            snprintf(number, sizeof(number), "%i", result.m_nScore);
-            result.m_strText = number;
+            result.m_strText = Decimal(result.m_nScore);
         }
     }
     else
@@ -198,7 +192,7 @@ void CWorldDice::Init()
     CScene::Init();
     if (!LoadCubemapSkybox(kPathSkybox))
     {
-        LogWorld("dice world: no sky box %s", kPathSkybox);
+        HostLog("dice world: no sky box %s", kPathSkybox);
     }
 
     m_water.m_color = Color4f(0.0f, 0.3f, 0.5f, 1.0f);
@@ -227,14 +221,14 @@ void CWorldDice::Init()
         }
         else
         {
-            LogWorld("dice world: no dice texture %s", name);
+            HostLog("dice world: no dice texture %s", name);
         }
     }
     m_pTexDiceCurr = m_pTexDice[0];
     CTexture* wood = CCache::LoadTexture(kPathWood, true, false);
     if (!wood)
     {
-        LogWorld("dice world: no table texture %s", kPathWood);
+        HostLog("dice world: no table texture %s", kPathWood);
     }
 
     CGeom* plane = CGeom::CreatePlane(72.0f, 72.0f, 12, 12, 0xFF30FFFF, 0.0f, false, 1.0f, 1.0f);
@@ -254,7 +248,7 @@ void CWorldDice::Init()
     }
     else
     {
-        LogWorld("dice world: no dice model %s, the dice are plain boxes", kPathDiceModel);
+        HostLog("dice world: no dice model %s, the dice are plain boxes", kPathDiceModel);
     }
     m_pModelBowl = LoadModel(kPathBowlModel);
     if (m_pModelBowl)
@@ -264,7 +258,7 @@ void CWorldDice::Init()
     }
     else
     {
-        LogWorld("dice world: no bowl model %s", kPathBowlModel);
+        HostLog("dice world: no bowl model %s", kPathBowlModel);
     }
     m_pPodBowlPhysics = CCache::LoadModel_pod(kPathBowlPhysics);
     if (m_pPodBowlPhysics)
@@ -338,7 +332,7 @@ void CWorldDice::Init()
     }
     if (!m_pBodyBowl)
     {
-        LogWorld("dice world: no bowl body from %s", kPathBowlPhysics);
+        HostLog("dice world: no bowl body from %s", kPathBowlPhysics);
     }
 
     if (LoadFile(CDirectory::GetFullname(kPathTable, true).c_str()) && !m_vRigidBody.empty())
@@ -348,7 +342,7 @@ void CWorldDice::Init()
     else
     {
         m_pBodyTable = nullptr;
-        LogWorld("dice world: no table body %s", kPathTable);
+        HostLog("dice world: no table body %s", kPathTable);
     }
 
     bool diceFromFile = true;
@@ -373,7 +367,7 @@ void CWorldDice::Init()
     }
     if (!diceFromFile)
     {
-        LogWorld("dice world: no dice body %s, the dice are unit boxes", kPathDice);
+        HostLog("dice world: no dice body %s, the dice are unit boxes", kPathDice);
     }
 }
 

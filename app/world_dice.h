@@ -11,7 +11,8 @@
 //     (counter 1 first): `g_pWorldDice->m_pStatistics = m_dataApp.m_count;`.
 //     GetDiceResult adds to counters 2 to 5 there.
 //   - m_pScreen: the dice screen implements IDiceScreenWidgets and the app sets the pointer
-//     when it creates the screen; ActiveNumDice and PrepareDice then switch its buttons.
+//     when it creates the screen (and clears it before deleting the screen); ActiveNumDice and
+//     PrepareDice then switch its buttons.
 //   - The result sound is played through the app's CAppEngine::ClickSound (g_pApp), the knocks
 //     through EffectSound while CMaudio's effects volume is above 0.
 

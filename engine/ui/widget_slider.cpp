@@ -1,6 +1,7 @@
 #include "engine/ui/widget_slider.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/io/stream.h"
@@ -175,11 +176,13 @@ bool CWidgetSlider::ReadData(CIObasic& stream, const char* keyword)
     if (strcmp(keyword, "*NUM_DATA") == 0)
     {
         stream.FileScan_int(&m_numX);
+        CheckCounts();
         return true;
     }
     if (strcmp(keyword, "*NUM_XY") == 0)
     {
         stream.FileScan_int2(&m_numX, &m_numY);
+        CheckCounts();
         return true;
     }
     if (strcmp(keyword, "*WIDGET_BUTTON") == 0)
@@ -221,6 +224,18 @@ bool CWidgetSlider::SetSliderNumXY(int nx, int ny, bool resizeThumb)
     m_numX = nx;
     m_numY = ny;
     return SetSliderXY(m_indexX, m_indexY);
+}
+
+void CWidgetSlider::CheckCounts()
+{
+    if (m_numX < 1 || m_numY < 1)
+    {
+        char detail[48];
+        snprintf(detail, sizeof(detail), "%d x %d", m_numX, m_numY);
+        LogWidget("slider positions below 1, one used:", detail);
+        m_numX = std::max(m_numX, 1);
+        m_numY = std::max(m_numY, 1);
+    }
 }
 
 void CWidgetSlider::NotifyOwner()

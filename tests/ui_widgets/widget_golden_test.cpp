@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/graphics/texture.h"
+#include "engine/graphics/texture_dc.h"
+#include "engine/io/stream.h"
 #include "engine/ui/body_image.h"
 #include "engine/ui/shape.h"
 #include "tests/ui_widgets/widget_sheet.h"
@@ -114,6 +118,13 @@ TEST_F(WidgetFrames, ContactSheetOfEveryKindInItsStates)
     const SPixel down = At(frame, 260 + 50, 62 + 30);
     EXPECT_GT(over.Luma(), standard.Luma());
     EXPECT_LT(down.Luma(), standard.Luma());
+    // Default draws: the fill is the shape's fill colour; the pressed default-draw button is
+    // the same colour darkened by the down key; the drop shadow falls below and right.
+    const SPixel fill = At(frame, 262 + 40, 138 + 20);
+    const SPixel pressedFill = At(frame, 538 + 40, 138 + 20);
+    EXPECT_NEAR(fill.b, 196, 6);
+    EXPECT_NEAR(pressedFill.b, 98, 6);
+    EXPECT_LT(At(frame, 446 + 80 + 2, 138 + 40 + 2).Luma(), At(frame, 446 + 80 + 2, 138 - 4).Luma());
     // The checked box shows its green mark; the unchecked one none.
     EXPECT_GT(At(frame, 80 + 20, 138 + 20).g, 150);
     EXPECT_LT(At(frame, 20 + 20, 138 + 20).g, 100);
@@ -271,4 +282,50 @@ TEST_F(WidgetFrames, PressedLookIsDarkerOrBrighterByTheKeysColour)
             EXPECT_LT(last - first, restSpan) << i;
         }
     }
+}
+
+TEST_F(WidgetFrames, TextClonesAndResizesGetTextTexturesOfTheirOwn)
+{
+    Stage(64, 64);
+    ReadWidgets(m_window, "*WIDGET_TEXT_DC 'txt' { *TXT_FONT \"Helvetica-Bold\" 20 *TXT_COLOR 1 0.5 0 *TM_XY 4 6 "
+                          "*TM_WH 120 32 *TXT_PRINT \"Hello\" }\n");
+    CWidgetText* text = static_cast<CWidgetText*>(m_window.m_vWidget[0]);
+    ASSERT_NE(text->m_pTexText, nullptr);
+    EXPECT_EQ(text->m_pImage->m_pTexture, text->m_pTexText);
+    EXPECT_FLOAT_EQ(text->m_pImage->m_fPivotX, 60);
+    EXPECT_FLOAT_EQ(text->m_pImage->m_fPosY, 6);
+    auto inked = [](const CTextureDC* texture) {
+        int ink = 0;
+        for (int i = 0; i < texture->m_desc.width * texture->m_desc.height; ++i)
+        {
+            ink += texture->m_desc.buffer[i * 4 + 3] > 128;
+        }
+        return ink;
+    };
+    EXPECT_GT(inked(text->m_pTexText), 40) << "the host rendered the text";
+
+    CWidget* copy = text->CloneWidget(CWidget::MakeIdFromText("cpy"));
+    CWidgetText* clone = static_cast<CWidgetText*>(copy);
+    ASSERT_NE(clone->m_pTexText, nullptr);
+    EXPECT_NE(clone->m_pTexText, text->m_pTexText);
+    EXPECT_EQ(clone->m_pImage->m_pTexture, clone->m_pTexText);
+    EXPECT_STREQ(clone->m_szText, "Hello");
+    EXPECT_STREQ(clone->GetFont().m_strFont, "Helvetica-Bold");
+    EXPECT_FLOAT_EQ(clone->GetFont().m_color.g, 0.5f);
+    EXPECT_EQ(inked(clone->m_pTexText), inked(text->m_pTexText));
+    EXPECT_EQ(text->m_pTexText->m_nRef, 1) << "the source's texture is held by its own image only";
+    delete copy;
+
+    // A second size makes a new texture with the same font; a given text is shown, not kept.
+    CIOmemory stream;
+    const char* more = "*TM_WH 200 40";
+    stream.LoadData(reinterpret_cast<const unsigned char*>(more), (unsigned)strlen(more));
+    char keyword[CIObasic::TOKEN_SIZE];
+    stream.FileScan_str(keyword, sizeof(keyword));
+    ASSERT_TRUE(text->ReadData(stream, keyword));
+    EXPECT_EQ(text->m_pTexText->m_nWidth, 200);
+    EXPECT_FLOAT_EQ(text->GetFont().m_fSize, 20);
+    text->RefreshText("Other");
+    EXPECT_STREQ(text->m_szText, "Hello");
+    EXPECT_GT(inked(text->m_pTexText), 40);
 }

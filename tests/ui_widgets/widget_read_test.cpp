@@ -229,6 +229,26 @@ TEST_F(WidgetTest, TextModeKeywordsOnAsciiWidgets)
     }
 }
 
+TEST_F(WidgetTest, ProgressDirectionsOutsideTheSixFallBackToALeftBar)
+{
+    struct
+    {
+        const char* text;
+        int dir;
+        bool logged;
+    } cases[] = {{"*PROGRESS_TO 0", 0, false}, {"*PROGRESS_TO 5", 5, false}, {"*PROGRESS_TO 6", 1, true},
+                 {"*PROGRESS_TO -1", 1, true}, {"*PROGRESS_TO 3", 3, false}};
+    for (const auto& c : cases)
+    {
+        m_res->m_vLog.clear();
+        CWidgetProgress progress;
+        progress.m_dirProgress = 2;
+        EXPECT_TRUE(ReadOne(progress, c.text));
+        EXPECT_EQ(progress.m_dirProgress, c.dir) << c.text;
+        EXPECT_EQ(m_res->HasLog("progress direction"), c.logged) << c.text;
+    }
+}
+
 TEST_F(WidgetTest, SliderKeywordsAndItsThumbBlock)
 {
     CacheFakeTexture("thumb.png", 24, 24);
@@ -240,6 +260,12 @@ TEST_F(WidgetTest, SliderKeywordsAndItsThumbBlock)
     EXPECT_TRUE(ReadOne(slider, "*NUM_XY 3 4"));
     EXPECT_EQ(slider.m_numX, 3);
     EXPECT_EQ(slider.m_numY, 4);
+    // No positions at all is a layout mistake: one position, and a line in the log.
+    EXPECT_TRUE(ReadOne(slider, "*NUM_XY 0 -2"));
+    EXPECT_EQ(slider.m_numX, 1);
+    EXPECT_EQ(slider.m_numY, 1);
+    EXPECT_TRUE(m_res->HasLog("slider positions"));
+    EXPECT_TRUE(ReadOne(slider, "*NUM_XY 3 4"));
     EXPECT_TRUE(ReadOne(slider,
                         "*WIDGET_BUTTON 'thmb' { *TM_XY 40 10 *TM_WH 24 24 // the knob\n"
                         " *IMG_STANDARD \"thumb.png\" { } }",

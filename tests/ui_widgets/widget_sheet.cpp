@@ -430,7 +430,8 @@ SImageRGBA CWidgetStage::ReadFrame()
 SGoldenResult CWidgetStage::Compare(const std::string& file, int tolerance)
 {
     const SImageRGBA frame = ReadFrame();
-    const std::string dir = std::string(V3D_BINARY_DIR) + "/test-ui-widgets";
+    const std::string dir = std::string(V3D_BINARY_DIR) + "/tests/ui_widgets";
+    mkdir((std::string(V3D_BINARY_DIR) + "/tests").c_str(), 0755);
     mkdir(dir.c_str(), 0755);
     WritePNG(dir + "/" + file, frame.m_vPixel.data(), frame.m_nWidth, frame.m_nHeight);
     return CompareWithGolden(frame, "ui/widgets/" + file, tolerance);
@@ -440,73 +441,9 @@ SGoldenResult CWidgetStage::Compare(const std::string& file, int tolerance)
 
 int ReadWidgets(CWinUI& window, const std::string& text)
 {
+    // Through the window's own layout reader, as the game's screens are read.
+    const std::string file = "*UI2_FORMAT 1\n" + text;
     CIOmemory stream;
-    stream.LoadData(reinterpret_cast<const unsigned char*>(text.data()), (unsigned)text.size());
-    int count = 0;
-    char token[CIObasic::TOKEN_SIZE];
-    while (stream.FileScan_str(token, sizeof(token)) > 0)
-    {
-        CWidget* widget = nullptr;
-        if (strcmp(token, "*WIDGET_BUTTON") == 0)
-        {
-            widget = new CWidgetButton(&window);
-        }
-        else if (strcmp(token, "*WIDGET_CHECKBOX") == 0)
-        {
-            widget = new CWidgetCheckbox(&window);
-        }
-        else if (strcmp(token, "*WIDGET_SLIDER") == 0)
-        {
-            widget = new CWidgetSlider(&window);
-        }
-        else if (strcmp(token, "*WIDGET_PICTURE") == 0)
-        {
-            widget = new CWidgetPicture(&window);
-        }
-        else if (strcmp(token, "*WIDGET_ASCII") == 0)
-        {
-            widget = new CWidgetAscii(&window);
-        }
-        else if (strcmp(token, "*WIDGET_FRAME") == 0)
-        {
-            widget = new CWidgetFrame(&window);
-        }
-        else if (strcmp(token, "*WIDGET_PROGRESS") == 0)
-        {
-            widget = new CWidgetProgress(&window);
-        }
-        else if (strcmp(token, "*WIDGET_TEXT_DC") == 0)
-        {
-            widget = new CWidgetText(&window);
-        }
-        if (!widget)
-        {
-            stream.CheckRemark(token);
-            continue;
-        }
-        widget->m_id = stream.ReadUID('\'');
-        window.m_vWidget.push_back(widget);
-        widget->ReadDataBlock(stream);
-        ++count;
-        if (widget->m_style == WIDGET_STYLE_SLIDER)
-        {
-            static_cast<CWidgetSlider*>(widget)->SetSliderXY(0, 0);
-        }
-        else if (widget->m_style == WIDGET_STYLE_TEXT)
-        {
-            static_cast<CWidgetText*>(widget)->RefreshText(nullptr);
-        }
-        else if (!widget->GetImage())
-        {
-            widget->SetDefaultDraw(0x600, 1, 1, 1);
-        }
-    }
-    for (CWidget* widget : window.m_vWidget)
-    {
-        if (widget->m_idParent)
-        {
-            widget->SetParent(widget->m_idParent);
-        }
-    }
-    return count;
+    stream.LoadData(reinterpret_cast<const unsigned char*>(file.data()), (unsigned)file.size());
+    return window.LoadFile_ui2(stream);
 }

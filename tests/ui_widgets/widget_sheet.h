@@ -3,7 +3,7 @@
 // boxes, slider, bars, a nine-slice panel, dice faces, a bitmap font from the host's text
 // renderer), widgets built from layout keywords through their ReadData, and the frames the
 // reference images are made of. Tests draw them; a person opens the PNGs written beside
-// the build (build/test-ui-widgets/) to look at the look.
+// the build (build/tests/ui_widgets/) to look at the look.
 
 #include <memory>
 #include <string>
@@ -37,7 +37,7 @@ public:
     // Draws the window's widgets from the back of the list to the front, as windows do.
     void DrawWindow(const Vantor3D::CWinUI& window);
     SImageRGBA ReadFrame();
-    // Also writes the frame to build/test-ui-widgets/<file> for looking at.
+    // Also writes the frame to build/tests/ui_widgets/<file> for looking at.
     SGoldenResult Compare(const std::string& file, int tolerance = 8);
 
     int Width() const { return m_nWidth; }
@@ -61,8 +61,8 @@ private:
 // the layouts use ("skin/button.png", ...).
 void MakeSkinTextures();
 
-// Reads widget sections ("*WIDGET_BUTTON 'id' { ... }" and the other kinds) into window, with
-// the after-section steps of the layout files; the number of widgets read.
+// Reads widget sections ("*WIDGET_BUTTON 'id' { ... }" and the other kinds) into window with
+// the window's layout reader; the number of widgets read.
 int ReadWidgets(Vantor3D::CWinUI& window, const std::string& text);
 
 // The pages, each filling a window sized for its frame.

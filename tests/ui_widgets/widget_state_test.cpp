@@ -361,3 +361,34 @@ TEST_F(WidgetTest, FocusNeedsShownTouchableAndEnabled)
     EXPECT_EQ(plain.m_flag, 0x81u);
     EXPECT_EQ(plain.m_id, MakeFourCC('-', '-', '-', '-'));
 }
+
+TEST_F(WidgetTest, ShowAndHideFadeTheImageLinearlyOverTheFadeTime)
+{
+    CWidgetCheckbox box;
+    WithImage(&box);
+    box.m_pImageCheck = new CBodyImage(nullptr);
+    box.SetChecked(true);
+    box.Update(1.0);
+    ASSERT_FLOAT_EQ(box.m_pImageCheck->m_key.m_color.a, 1.0f);
+
+    box.SetShow(false, 0.5f);
+    EXPECT_FALSE(box.IsShow());
+    box.Update(0.25);
+    // Linear: half way, half the colour.
+    EXPECT_NEAR(box.m_pImage->m_key.m_color.a, 0.5f, 1e-5);
+    EXPECT_NEAR(box.m_pImageCheck->m_key.m_color.a, 0.5f, 1e-5);
+    box.Update(0.25);
+    EXPECT_FLOAT_EQ(box.m_pImage->m_key.m_color.r, 0.0f);
+    EXPECT_FLOAT_EQ(box.m_pImageCheck->m_key.m_color.a, 0.0f);
+
+    // Shown again, the image returns to its state's look, the mark because the box is checked.
+    box.SetShow(true, 0.5f);
+    box.Update(0.5);
+    EXPECT_TRUE(SameKey(box.m_pImage->m_key, CWidget::m_keyStateStandard));
+    EXPECT_FLOAT_EQ(box.m_pImageCheck->m_key.m_color.a, 1.0f);
+
+    // Without a fade time nothing animates: the flag alone changes.
+    box.SetShow(false, 0.0f);
+    EXPECT_FALSE(box.m_pImage->IsTransitKey());
+    EXPECT_FALSE(box.IsShow());
+}

@@ -138,6 +138,7 @@ TEST_F(ShownFace, EverySettledDieShowsTheFaceTheWorldReads)
     int dice = 0;
     int cocked = 0;
     int wrong = 0;
+    bool shown[7] = {};
     for (int n = 0; n < kThrows; ++n)
     {
         srand48(7000 + n);
@@ -191,6 +192,17 @@ TEST_F(ShownFace, EverySettledDieShowsTheFaceTheWorldReads)
             world->m_vBody = all;
             int top = 0;
             const int pips = CountPips(frame, top);
+            // The first die of each face is kept for looking at, and every one that disagrees.
+            const bool firstOfFace = !shown[read];
+            shown[read] = true;
+            if (firstOfFace)
+            {
+                datatest::SDecoded keep;
+                keep.width = uint32_t(frame.m_nWidth);
+                keep.height = uint32_t(frame.m_nHeight);
+                keep.rgba = frame.m_vPixel;
+                datatest::WritePreview("shown_face_" + std::to_string(read) + ".png", keep, false);
+            }
             if (pips != read)
             {
                 ++wrong;
