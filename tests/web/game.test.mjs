@@ -2,21 +2,15 @@
 // desktop program's frame), "Normal Dice" by a tap, flings with the mouse and with touch events,
 // the dice settling under the result label and the history row, a second finger turning the held
 // dice, the dice count and the sound switch surviving a reload, and the back key.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
-import { BINARY_DIR, OUT_DIR, launch, shutdown, openGame, waitForFrames, waitForLog, logLines, screenshot, compareWithGolden } from "./browser.mjs";
+import { BINARY_DIR, OUT_DIR, browserForTests, openGame, waitForFrames, waitForLog, logLines, screenshot, compareWithGolden } from "./browser.mjs";
 import { decodePng, compareImages, pixelAt } from "./png.mjs";
 
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await shutdown(browser);
-});
+const shared = browserForTests();
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -93,7 +87,7 @@ async function waitForResult(page, timeout = 60000) {
 }
 
 test("the main screen renders as its reference frame", async () => {
-    const { page } = await openGame(browser, { query: "frames=90&fixedstep", waitFrames: 90, fresh: true });
+    const { page } = await openGame(shared.browser, { query: "frames=90&fixedstep", waitFrames: 90, fresh: true });
     await sleep(200);
     const file = await screenshot(page, "main_screen.png");
     await page.close();
@@ -102,7 +96,7 @@ test("the main screen renders as its reference frame", async () => {
 });
 
 test("the browser's main screen is the desktop program's, up to the fonts", async () => {
-    const { page } = await openGame(browser, { query: "frames=90&fixedstep", waitFrames: 90, fresh: true });
+    const { page } = await openGame(shared.browser, { query: "frames=90&fixedstep", waitFrames: 90, fresh: true });
     await sleep(200);
     const web = decodePng(fs.readFileSync(await screenshot(page, "main_browser.png")));
     await page.close();
@@ -118,7 +112,7 @@ test("the browser's main screen is the desktop program's, up to the fonts", asyn
 });
 
 test("a tap on Normal Dice, a mouse fling and a touch fling: the dice settle under the result and the history row", async () => {
-    const { page, log } = await openGame(browser, { viewport: { ...VIEW, hasTouch: true }, waitFrames: 20, fresh: true });
+    const { page, log } = await openGame(shared.browser, { viewport: { ...VIEW, hasTouch: true }, waitFrames: 20, fresh: true });
     await playNormalDice(page, log);
     await page.waitForFunction(() => window.Module.webAudio && window.Module.webAudio.started >= 1, { timeout: 5000 });
     // One die settles soonest.
@@ -158,7 +152,7 @@ test("a tap on Normal Dice, a mouse fling and a touch fling: the dice settle und
 });
 
 test("a second finger turns the held dice", async () => {
-    const { page, log } = await openGame(browser, { viewport: { ...VIEW, hasTouch: true }, waitFrames: 20, fresh: true });
+    const { page, log } = await openGame(shared.browser, { viewport: { ...VIEW, hasTouch: true }, waitFrames: 20, fresh: true });
     await playNormalDice(page, log);
     const cdp = await page.createCDPSession();
     const [x, y] = DICE.table;
@@ -186,7 +180,7 @@ test("a second finger turns the held dice", async () => {
 });
 
 test("two dice and the sound switched off are still so after a reload", async () => {
-    const { page, log } = await openGame(browser, { viewport: VIEW, waitFrames: 20, fresh: true });
+    const { page, log } = await openGame(shared.browser, { viewport: VIEW, waitFrames: 20, fresh: true });
     await playNormalDice(page, log);
     await tap(page, DICE.del);
     await tap(page, DICE.del);
@@ -213,7 +207,7 @@ test("two dice and the sound switched off are still so after a reload", async ()
 });
 
 test("the back key returns from the dice screen to the main screen, and on the main screen saves and ends", async () => {
-    const { page, log } = await openGame(browser, { viewport: VIEW, waitFrames: 20, fresh: true });
+    const { page, log } = await openGame(shared.browser, { viewport: VIEW, waitFrames: 20, fresh: true });
     const main = await shot(page);
     const button = [MAIN.normal[0] - 120, MAIN.normal[1] - 25, 240, 50];
     await playNormalDice(page, log);

@@ -1,21 +1,15 @@
 // The browser host under the game: the page and its progress bar, the retina factor, mouse and
 // touch input, resizing, the persistent save folder and the WebGL check.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { baseUrl, launch, shutdown, openGame, waitForFrames, waitForLog, logLines } from "./browser.mjs";
+import { baseUrl, browserForTests, launch, openGame, waitForFrames, waitForLog, logLines } from "./browser.mjs";
 
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await shutdown(browser);
-});
+const shared = browserForTests();
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 test("the page loads its data behind a progress bar, then shows frames in place of the cover", async () => {
-    const { page, log } = await openGame(browser);
+    const { page, log } = await openGame(shared.browser);
     const state = await page.evaluate(() => ({
         cover: getComputedStyle(document.getElementById("cover")).display,
         progress: document.getElementById("bar").getAttribute("aria-valuenow"),
@@ -35,7 +29,7 @@ test("the page loads its data behind a progress bar, then shows frames in place 
 });
 
 test("on a slow line the progress bar climbs while the data arrives", async () => {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
     // About 1.5 MB/s: the compressed data takes a second or two.
@@ -56,7 +50,7 @@ test("on a slow line the progress bar climbs while the data arrives", async () =
 });
 
 test("at a device pixel ratio of 2 the canvas has twice the pixels and touches arrive in them", async () => {
-    const { page, log } = await openGame(browser, { viewport: { width: 400, height: 700, deviceScaleFactor: 2 } });
+    const { page, log } = await openGame(shared.browser, { viewport: { width: 400, height: 700, deviceScaleFactor: 2 } });
     const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
     assert.deepEqual(size, [800, 1400]);
     await waitForLog(log, /OnSize\(int, int\): \(800x1400\)/);
@@ -70,7 +64,7 @@ test("at a device pixel ratio of 2 the canvas has twice the pixels and touches a
 const INPUT_APP = "verbose&demo=effects";
 
 test("mouse: the left button is a finger that drags; the right button holds a second finger", async () => {
-    const { page, log } = await openGame(browser, { query: INPUT_APP });
+    const { page, log } = await openGame(shared.browser, { query: INPUT_APP });
     await page.mouse.move(100, 120);
     await page.mouse.down();
     await page.mouse.move(180, 300, { steps: 6 });
@@ -99,7 +93,7 @@ test("mouse: the left button is a finger that drags; the right button holds a se
 });
 
 test("touch: two fingers go down, move and lift as two touches", async () => {
-    const { page, log } = await openGame(browser, { query: INPUT_APP, touch: true });
+    const { page, log } = await openGame(shared.browser, { query: INPUT_APP, touch: true });
     const cdp = await page.createCDPSession();
     const points = (a, b) => [{ x: a[0], y: a[1], id: 1 }, { x: b[0], y: b[1], id: 2 }];
     // Over the title, where the main screen has no button.
@@ -120,7 +114,7 @@ test("touch: two fingers go down, move and lift as two touches", async () => {
 });
 
 test("a resized window resizes the canvas and the app's drawable", async () => {
-    const { page, log } = await openGame(browser);
+    const { page, log } = await openGame(shared.browser);
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
     await waitForLog(log, /OnSize\(int, int\): \(800x600\)/);
     const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
@@ -129,7 +123,7 @@ test("a resized window resizes the canvas and the app's drawable", async () => {
 });
 
 test("what the program writes to its save folder is still there after a reload", async () => {
-    const { page } = await openGame(browser, { fresh: true });
+    const { page } = await openGame(shared.browser, { fresh: true });
     const writes = await page.evaluate(() => {
         const FS = window.Module.FS;
         FS.writeFile("/save/dicebowl/probe.txt", "kept across reloads");
