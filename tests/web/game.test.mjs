@@ -184,6 +184,8 @@ test("two dice and the sound switched off are still so after a reload", async ()
     await playNormalDice(page, log);
     await tap(page, DICE.del);
     await tap(page, DICE.del);
+    await sleep(500);
+    const twoDice = await shot(page);
     await tap(page, DICE.back);
     await sleep(900);
     const soundBox = [MAIN.sound[0] - 30, MAIN.sound[1] - 30, 60, 60];
@@ -203,7 +205,33 @@ test("two dice and the sound switched off are still so after a reload", async ()
     assert.equal(bytes.readFloatLE(160 + 12), 0, "sound volume");
     const reloaded = crop(await shot(page), ...soundBox);
     assert.ok(compareImages(reloaded, off, 24).badShare < 0.02, "the switch is off after the reload");
+    // The dice screen comes back with the same two dice lined up and the same buttons enabled.
+    await playNormalDice(page, log);
+    await sleep(500);
+    const again = await shot(page);
+    const below = HISTORY_BAND[1];
+    const diff = compareImages(crop(again, 0, below, VIEW.width, VIEW.height - below), crop(twoDice, 0, below, VIEW.width, VIEW.height - below), 24);
+    assert.ok(diff.badShare < 0.02, `the dice screen differs from the two-dice one in ${(diff.badShare * 100).toFixed(1)}% of its pixels`);
+    fs.writeFileSync(path.join(OUT_DIR, "game_two_dice_after_reload.png"), await page.screenshot());
     await page.close();
+});
+
+test("in Japanese and in traditional Chinese the main screen's labels are the browser's CJK text", async () => {
+    const label = [MAIN.normal[0] - 80, MAIN.normal[1] - 20, 200, 40];
+    const crops = {};
+    for (const lang of ["en", "ja", "zh_TW"]) {
+        const { page, log } = await openGame(shared.browser, { query: `verbose&lang=${lang}&frames=60&fixedstep`, viewport: VIEW, waitFrames: 60, fresh: true });
+        await waitForLog(log, new RegExp(`>>> language\\(${lang === "zh_TW" ? "zh" : lang}`));
+        await sleep(200);
+        const image = await shot(page);
+        fs.writeFileSync(path.join(OUT_DIR, `main_${lang}.png`), await page.screenshot());
+        crops[lang] = crop(image, ...label);
+        assert.ok(countPixels(image, [label[1], label[1] + label[3]], ([r, g, b]) => r > 220 && g > 200 && b > 160, label[0], label[0] + label[2]) > 80,
+            `${lang}: the label has its light text`);
+        await page.close();
+    }
+    assert.ok(compareImages(crops.ja, crops.en, 24).badShare > 0.05, "Japanese differs from English");
+    assert.ok(compareImages(crops.zh_TW, crops.ja, 24).badShare > 0.05, "Chinese differs from Japanese");
 });
 
 test("the back key returns from the dice screen to the main screen, and on the main screen saves and ends", async () => {
