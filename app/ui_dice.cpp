@@ -25,6 +25,7 @@ constexpr uint32_t ID_FINGER_1 = MakeFourCC('1', '_', 'd', 'i');
 constexpr uint32_t ID_BACKGROUND = MakeFourCC('b', 'g', '_', 'm');
 constexpr uint32_t ID_RESULT = MakeFourCC('t', '_', 'p', 't');
 constexpr uint32_t ID_HINT = MakeFourCC('t', '_', 'h', 't');
+constexpr uint32_t ID_HINT_BAND = MakeFourCC('t', '_', 'h', 'b');
 constexpr uint32_t ID_HISTORY_CAPTION = MakeFourCC('t', '_', 'h', 'i');
 constexpr uint32_t ID_HISTORY = MakeFourCC('h', 'i', 's', 't');
 constexpr uint32_t ID_ADD = MakeFourCC('_', 'a', 'd', 'd');
@@ -81,6 +82,7 @@ CUIDice::CUIDice() : CWinUI("data_dice/ui/dice.ui2")
     }
     SetWidgetShow(ID_RESULT, false, 0.0f);
     SetWidgetShow(ID_HINT, false, 0.0f);
+    SetWidgetShow(ID_HINT_BAND, false, 0.0f);
     SetWidgetEnable(ID_FACE_SHEET, false);
     SetWidgetShow(ID_FACE_SHEET, false, 0.0f);
     SetWidgetText(ID_HISTORY_CAPTION, Localized("History").c_str());
@@ -111,6 +113,7 @@ void CUIDice::ShowDiceWidget(uint32_t id, bool show)
     if (id == ID_RESULT && !show)
     {
         SetWidgetShow(ID_HINT, false, 0.0f);
+        SetWidgetShow(ID_HINT_BAND, false, 0.0f);
     }
 }
 
@@ -323,18 +326,7 @@ void CUIDice::Update(double seconds)
         flag.ClearAll();
         std::string text;
         world->GetDiceResult(flag, text);
-        SetWidgetShow(ID_RESULT, true, 0.0f);
-        SetWidgetText(ID_RESULT, text.c_str());
-        if (world->m_numDiceCocked > 0)
-        {
-            SetWidgetText(ID_HINT, Localized("STR_HINT_TILTED").c_str());
-            SetWidgetShow(ID_HINT, true, 0.0f);
-        }
-        else
-        {
-            SetWidgetShow(ID_HINT, false, 0.0f);
-        }
-        AddDiceResult(flag, text.c_str());
+        ShowResult(flag, text.c_str(), world->m_numDiceCocked);
         if (app)
         {
             app->ResetAllTouch(nullptr);
@@ -357,6 +349,23 @@ void CUIDice::Update(double seconds)
     {
         entry.Update(seconds);
     }
+}
+
+void CUIDice::ShowResult(const CFlag& flag, const char* text, int leaning)
+{
+    const uint32_t faces = flag.GetFlag();
+    HostLog("result: %s, faces %u %u %u %u, leaning %d", text ? text : "", faces & 0xFFu, (faces >> 8) & 0xFFu,
+            (faces >> 16) & 0xFFu, faces >> 24, leaning);
+    SetWidgetShow(ID_RESULT, true, 0.0f);
+    SetWidgetText(ID_RESULT, text ? text : "");
+    // A die that came to rest leaning shows no face: the player is asked to throw again.
+    if (leaning > 0)
+    {
+        SetWidgetText(ID_HINT, Localized("STR_HINT_TILTED").c_str());
+    }
+    SetWidgetShow(ID_HINT, leaning > 0, 0.0f);
+    SetWidgetShow(ID_HINT_BAND, leaning > 0, 0.0f);
+    AddDiceResult(flag, text);
 }
 
 void CUIDice::ResetHistory()
