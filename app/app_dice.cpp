@@ -159,7 +159,7 @@ void CAppDice::GetSubTexFacePos(int face, int& x, int& y)
 bool CAppDice::Init()
 {
     RefreshTimestamp();
-    InitRandomSeed(10000);
+    const int seed = InitRandomSeed(10000);
 
     m_pPackage = CPackFile::OpenPackage("data_dice/pack/model_ui.tar", "data_dice");
     if (!m_pPackage)
@@ -182,6 +182,10 @@ bool CAppDice::Init()
     g_pWorldDice = world;
     world->m_pStatistics = m_dataApp.m_count;
     world->Init();
+    // The throws and glides draw from a sequence of their own that starts at the seed, so the
+    // save file's key draws (a first run, every pause) cannot shift them: a throw depends on
+    // the seed and the fingers alone, and a recorded game plays again the same.
+    world->m_random.Seed(seed);
     HostLog("--- %5.3f seconds: Loaded 3D scene\n", RefreshTimestamp());
 
     // Pressed controls brighten instead of the engine's darkening.
