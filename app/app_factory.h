@@ -6,6 +6,11 @@
 
 class IAppEngine;
 
+namespace Vantor3D
+{
+class CAppEngine;
+}
+
 IAppEngine* CreateApplication(void* param);
 
 // A program the host can start in place of the game (--demo NAME), made the same way.
@@ -20,3 +25,7 @@ struct SDemoEntry
 const SDemoEntry* FindDemo(const char* name);
 // The demos' names, comma separated, for messages.
 std::string ListDemos();
+// Starts a demo the way the host starts the game: host services, render engine and controller
+// first, then the app that make builds, stored in g_pApp and initialised. Null, with nothing
+// kept, when a step fails.
+IAppEngine* StartDemo(Vantor3D::CAppEngine* (*make)());

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/host/dice_controller.h"
+#include "app/app_factory.h"
 #include "engine/core/controller.h"
 #include "engine/core/host_services.h"
 #include "engine/graphics/body.h"
@@ -392,23 +392,6 @@ void CDemoEffects::OnTouchDown(float x, float y, int tapCount)
 
 IAppEngine* CreateDemoEffects(void* param)
 {
-    CAppEngine::CreateResourceAndRender();
-    if (!CAppEngine::m_pRenderEngine)
-    {
-        HostLog("no render engine");
-        return nullptr;
-    }
-    if (!CAppEngine::m_pController)
-    {
-        CAppEngine::m_pController = CreateDiceController();
-    }
-    CDemoEffects* app = new CDemoEffects();
-    g_pApp = app;
-    if (!app->Init())
-    {
-        g_pApp = nullptr;
-        delete app;
-        return nullptr;
-    }
-    return app;
+    (void)param;
+    return StartDemo([]() -> CAppEngine* { return new CDemoEffects(); });
 }

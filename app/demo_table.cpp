@@ -3,13 +3,18 @@
 #include <cstring>
 
 #include "app/app_factory.h"
+#include "app/host/dice_controller.h"
+#include "engine/core/app_engine.h"
+#include "engine/core/host_services.h"
 #include "app/demo_effects.h"
+#include "app/demo_ui.h"
 
 namespace
 {
 
 const SDemoEntry kDemos[] = {
     {"effects", "shadow maps, cascades, planar stencil shadows and water, in turn", CreateDemoEffects},
+    {"ui", "windows: a scrolling list, a message box, the HUD and a repeating button", CreateDemoUI},
 };
 
 } // namespace
@@ -35,4 +40,28 @@ std::string ListDemos()
         names += demo.m_strName;
     }
     return names;
+}
+
+IAppEngine* StartDemo(Vantor3D::CAppEngine* (*make)())
+{
+    using Vantor3D::CAppEngine;
+    CAppEngine::CreateResourceAndRender();
+    if (!CAppEngine::m_pRenderEngine)
+    {
+        Vantor3D::HostLog("no render engine");
+        return nullptr;
+    }
+    if (!CAppEngine::m_pController)
+    {
+        CAppEngine::m_pController = CreateDiceController();
+    }
+    CAppEngine* app = make();
+    g_pApp = app;
+    if (!app->Init())
+    {
+        g_pApp = nullptr;
+        delete app;
+        return nullptr;
+    }
+    return app;
 }

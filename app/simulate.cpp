@@ -136,48 +136,71 @@ SAttempt ThrowOnce(CWorldDice& world, CDiceRandom& fling)
 
 } // namespace
 
+namespace
+{
+
+// Throw n of the series, from its first attempt up to the flat one, or up to lastAttempt.
+SSimulatedThrow SimulateThrow(CWorldDice& world, long seed, int n, int lastAttempt)
+{
+    SSimulatedThrow result;
+    CDiceRandom fling;
+    fling.Seed(ThrowSeed(seed, n, 0));
+    world.m_random.Seed(ThrowSeed(seed, n, 1));
+    for (int attempt = 0; attempt <= lastAttempt; ++attempt)
+    {
+        const SAttempt a = ThrowOnce(world, fling);
+        result.m_vSettle.push_back(float(a.frames) / float(kStepsPerSecond));
+        int cocked = 0;
+        for (int i = 0; i < world.m_numDiceActive; ++i)
+        {
+            result.m_face[i] = world.ReadDie(i);
+            cocked += result.m_face[i] == 0;
+            result.m_numOutOfBowl += !world.IsDieInBowl(i);
+        }
+        result.m_numCocked += cocked;
+        result.m_numStuck += !a.settled;
+        if (cocked > 0 && result.m_nCockedAttempt < 0)
+        {
+            result.m_nCockedAttempt = attempt;
+        }
+        if ((a.settled && cocked == 0) || attempt == lastAttempt)
+        {
+            break;
+        }
+        if (attempt == kMaxRethrows)
+        {
+            result.m_bGaveUp = true;
+        }
+        else
+        {
+            ++result.m_numRethrows;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 void SimulateBlock(CWorldDice& world, long seed, int first, int count, std::vector<SSimulatedThrow>& out,
                    std::atomic<int>* progress)
 {
     world.m_bPrintThrows = false;
     for (int n = first; n < first + count; ++n)
     {
-        SSimulatedThrow result;
-        CDiceRandom fling;
-        fling.Seed(ThrowSeed(seed, n, 0));
-        world.m_random.Seed(ThrowSeed(seed, n, 1));
-        for (int attempt = 0; attempt <= kMaxRethrows; ++attempt)
-        {
-            const SAttempt a = ThrowOnce(world, fling);
-            result.m_vSettle.push_back(float(a.frames) / float(kStepsPerSecond));
-            int cocked = 0;
-            for (int i = 0; i < world.m_numDiceActive; ++i)
-            {
-                result.m_face[i] = world.ReadDie(i);
-                cocked += result.m_face[i] == 0;
-                result.m_numOutOfBowl += !world.IsDieInBowl(i);
-            }
-            result.m_numCocked += cocked;
-            result.m_numStuck += !a.settled;
-            if (a.settled && cocked == 0)
-            {
-                break;
-            }
-            if (attempt == kMaxRethrows)
-            {
-                result.m_bGaveUp = true;
-            }
-            else
-            {
-                ++result.m_numRethrows;
-            }
-        }
-        out.push_back(result);
+        out.push_back(SimulateThrow(world, seed, n, kMaxRethrows));
         if (progress)
         {
             ++*progress;
         }
     }
+}
+
+void ReplaySimulatedThrow(CWorldDice& world, long seed, int n, int attempt)
+{
+    std::vector<SSimulatedThrow> before;
+    const int first = n - n % kBlockSize;
+    SimulateBlock(world, seed, first, n - first, before);
+    SimulateThrow(world, seed, n, attempt);
 }
 
 double ChiSquareTail(double x, int df)
@@ -566,6 +589,22 @@ void WriteSeries(std::string& out, SChecks& checks, const SRunResult& r)
     Appendf(out, "| attempts still rolling after %d s of simulated time (stuck) | %ld |\n", kStuckSeconds, stuck);
     Appendf(out, "| dice that came to rest outside the bowl | %ld |\n", outOfBowl);
     Appendf(out, "| throws given up after %d re-throws | %ld |\n", kMaxRethrows, gaveUp);
+    std::string leaning;
+    int listed = 0;
+    for (size_t n = 0; n < r.throws.size() && listed < 12; ++n)
+    {
+        if (r.throws[n].m_nCockedAttempt >= 0)
+        {
+            leaning += (listed ? ", " : "") + std::to_string(n) + " (attempt " +
+                       std::to_string(r.throws[n].m_nCockedAttempt) + ")";
+            ++listed;
+        }
+    }
+    if (listed > 0)
+    {
+        Appendf(out, "\nThrows that ended with a die leaning (the first %d; ReplaySimulatedThrow with this seed "
+                     "and %d %s rebuilds one): %s.\n", listed, dice, dice == 1 ? "die" : "dice", leaning.c_str());
+    }
     checks.Check(outOfBowl == 0, std::to_string(throws) + " throws of " + std::to_string(dice) +
                                      ": no die out of the bowl (" + std::to_string(outOfBowl) + ")");
     checks.Check(stuck == 0, std::to_string(throws) + " throws of " + std::to_string(dice) +

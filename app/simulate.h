@@ -54,12 +54,18 @@ struct SSimulatedThrow
     std::vector<float> m_vSettle;
     // No flat result within the re-throw limit.
     bool m_bGaveUp = false;
+    // The first attempt that ended with a die showing no face; -1 for none.
+    int m_nCockedAttempt = -1;
 };
 
 // Throws number first .. first + count - 1 of the series for seed on world, which is built and
 // has its dice count set. progress, when given, counts the finished throws.
 void SimulateBlock(CWorldDice& world, long seed, int first, int count, std::vector<SSimulatedThrow>& out,
                    std::atomic<int>* progress = nullptr);
+
+// Leaves a fresh world (built, dice count set) as throw n's attempt left it in the series for
+// seed: the throws before it in its block are thrown first, as the series threw them.
+void ReplaySimulatedThrow(CWorldDice& world, long seed, int n, int attempt);
 
 // Runs every series and writes the report; the process exit status (0 on success).
 int RunSimulation(const SSimulateOptions& options);

@@ -327,18 +327,7 @@ void CUIDice::Update(double seconds)
         static int s_numThrows = 0;
         HostLog("throw %d: %d %d %d %d (%d dice) %s\n", ++s_numThrows, flag.GetByte(0), flag.GetByte(1),
                 flag.GetByte(2), flag.GetByte(3), world->m_numDiceActive, text.c_str());
-        SetWidgetShow(ID_RESULT, true, 0.0f);
-        SetWidgetText(ID_RESULT, text.c_str());
-        if (world->m_numDiceCocked > 0)
-        {
-            SetWidgetText(ID_HINT, Localized("STR_HINT_TILTED").c_str());
-            SetWidgetShow(ID_HINT, true, 0.0f);
-        }
-        else
-        {
-            SetWidgetShow(ID_HINT, false, 0.0f);
-        }
-        AddDiceResult(flag, text.c_str());
+        ShowResult(flag, text.c_str(), world->m_numDiceCocked);
         if (app)
         {
             app->ResetAllTouch(nullptr);
@@ -361,6 +350,22 @@ void CUIDice::Update(double seconds)
     {
         entry.Update(seconds);
     }
+}
+
+void CUIDice::ShowResult(const CFlag& flag, const char* text, int leaning)
+{
+    const uint32_t faces = flag.GetFlag();
+    HostLog("result: %s, faces %u %u %u %u, leaning %d", text ? text : "", faces & 0xFFu, (faces >> 8) & 0xFFu,
+            (faces >> 16) & 0xFFu, faces >> 24, leaning);
+    SetWidgetShow(ID_RESULT, true, 0.0f);
+    SetWidgetText(ID_RESULT, text ? text : "");
+    // A die that came to rest leaning shows no face: the player is asked to throw again.
+    if (leaning > 0)
+    {
+        SetWidgetText(ID_HINT, Localized("STR_HINT_TILTED").c_str());
+    }
+    SetWidgetShow(ID_HINT, leaning > 0, 0.0f);
+    AddDiceResult(flag, text);
 }
 
 void CUIDice::ResetHistory()

@@ -39,6 +39,8 @@ public:
     // The gesture: first finger holds, drags and throws; second finger turns.
     void OnDiceTouch(Vantor3D::CTouch& touch);
     void AddDiceResult(const Vantor3D::CFlag& flag, const char* text);
+    // The result label, the hint when leaning dice (showing no face) are above 0, the history.
+    void ShowResult(const Vantor3D::CFlag& flag, const char* text, int leaning);
     void ShowHistory(bool show);
     void ShowLast(bool show);
     void ResetHistory();

@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/app_engine.h"
-#include "engine/core/resource_manager.h"
+#include "engine/core/host_services.h"
 #include "engine/graphics/body.h"
 #include "engine/graphics/cache.h"
 #include "engine/graphics/geom.h"
@@ -39,20 +39,18 @@ const char* const kPathDice = "data_dice/phy/dice.phy";
 // Where PrepareDice parks dice 1 to 4 while they are out of the world.
 const float kParked[CWorldDice::MAX_DICE][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
 
-template <typename... Args>
-void LogWorld(const char* format, Args... args)
-{
-    if (CAppEngine::m_pResource)
-    {
-        CAppEngine::m_pResource->Log(format, args...);
-    }
-}
-
 btTransform Identity()
 {
     btTransform t;
     t.setIdentity();
     return t;
+}
+
+std::string Decimal(int value)
+{
+    char number[16];
+    snprintf(number, sizeof(number), "%i", value);
+    return number;
 }
 
 bool Sleeping(const btRigidBody& body)
@@ -98,11 +96,9 @@ SDiceScore CWorldDice::ScoreDice(const int* faces, int count)
         sum += faces[i];
         result.m_numCocked += faces[i] == 0;
     }
-    char number[16];
     if (count < MAX_DICE)
     {
-        snprintf(number, sizeof(number), "%i", sum);
-        result.m_strText = number;
+        result.m_strText = Decimal(sum);
         result.m_nScore = sum;
         return result;
     }
@@ -140,8 +136,7 @@ SDiceScore CWorldDice::ScoreDice(const int* faces, int count)
         else
         {
             result.m_kind = SDiceScore::KIND_POINTS;
-            snprintf(number, sizeof(number), "%i", singles);
-            result.m_strText = number;
+            result.m_strText = Decimal(singles);
         }
     }
     else if (pairs == 2 && f[1] == f[2])
@@ -162,8 +157,7 @@ SDiceScore CWorldDice::ScoreDice(const int* faces, int count)
         else
         {
             result.m_kind = SDiceScore::KIND_TWO_PAIRS;
-            snprintf(number, sizeof(number), "%i", result.m_nScore);
-            result.m_strText = number;
+            result.m_strText = Decimal(result.m_nScore);
         }
     }
     else
@@ -180,6 +174,7 @@ CWorldDice::CWorldDice() = default;
 
 CWorldDice::~CWorldDice()
 {
+    ReleaseHeld();
     // Dice taken off the table are out of the scene's list; put them back so that the scene
     // deletes them with the rest.
     for (CBodyModel* model : m_pModelDice)
@@ -197,7 +192,7 @@ void CWorldDice::Init()
     CScene::Init();
     if (!LoadCubemapSkybox(kPathSkybox))
     {
-        LogWorld("dice world: no sky box %s", kPathSkybox);
+        HostLog("dice world: no sky box %s", kPathSkybox);
     }
 
     m_water.m_color = Color4f(0.0f, 0.3f, 0.5f, 1.0f);
@@ -226,20 +221,23 @@ void CWorldDice::Init()
         }
         else
         {
-            LogWorld("dice world: no dice texture %s", name);
+            HostLog("dice world: no dice texture %s", name);
         }
     }
     m_pTexDiceCurr = m_pTexDice[0];
     CTexture* wood = CCache::LoadTexture(kPathWood, true, false);
     if (!wood)
     {
-        LogWorld("dice world: no table texture %s", kPathWood);
+        HostLog("dice world: no table texture %s", kPathWood);
     }
 
     CGeom* plane = CGeom::CreatePlane(72.0f, 72.0f, 12, 12, 0xFF30FFFF, 0.0f, false, 1.0f, 1.0f);
     plane->m_material.SetTexture(wood);
     m_pGeomBox = CGeom::CreateBox(1.0f, 1.0f, 1.0f, 0xFFFFFFFF);
     m_pGeomBox->m_material.SetTexture(m_pTexDiceCurr);
+    // Held by the world as well as by any die drawn with it: another scene's purge of
+    // unreferenced geometry must not take it.
+    m_pGeomBox->AttachCache();
     CCache::m_vCacheGeom.push_back(plane);
     CCache::m_vCacheGeom.push_back(m_pGeomBox);
 
@@ -250,7 +248,7 @@ void CWorldDice::Init()
     }
     else
     {
-        LogWorld("dice world: no dice model %s, the dice are plain boxes", kPathDiceModel);
+        HostLog("dice world: no dice model %s, the dice are plain boxes", kPathDiceModel);
     }
     m_pModelBowl = LoadModel(kPathBowlModel);
     if (m_pModelBowl)
@@ -260,7 +258,7 @@ void CWorldDice::Init()
     }
     else
     {
-        LogWorld("dice world: no bowl model %s", kPathBowlModel);
+        HostLog("dice world: no bowl model %s", kPathBowlModel);
     }
     m_pPodBowlPhysics = CCache::LoadModel_pod(kPathBowlPhysics);
     if (m_pPodBowlPhysics)
@@ -285,6 +283,10 @@ void CWorldDice::Init()
     SetSimulateStepPerSecond(90.0f);
     SetGravity(btVector3(0.0f, 0.0f, -49.0f));
     ToggleSimulateTick(false, true);
+    // The bowl collides through Bullet's GImpact algorithm. Left to the generic concave path,
+    // a die flung against the wall at speed could end up pinned halfway up it, jittering and
+    // never asleep: about one throw in twenty of a single die stayed awake after 30 s.
+    RegisterGImpactCollision();
 
     // The table top, z = 1.1: a bare Bullet body of its own, not a registered one.
     btStaticPlaneShape* ground = new btStaticPlaneShape(btVector3(0.0f, 0.0f, 1.0f), 1.1f);
@@ -330,7 +332,7 @@ void CWorldDice::Init()
     }
     if (!m_pBodyBowl)
     {
-        LogWorld("dice world: no bowl body from %s", kPathBowlPhysics);
+        HostLog("dice world: no bowl body from %s", kPathBowlPhysics);
     }
 
     if (LoadFile(CDirectory::GetFullname(kPathTable, true).c_str()) && !m_vRigidBody.empty())
@@ -340,7 +342,7 @@ void CWorldDice::Init()
     else
     {
         m_pBodyTable = nullptr;
-        LogWorld("dice world: no table body %s", kPathTable);
+        HostLog("dice world: no table body %s", kPathTable);
     }
 
     bool diceFromFile = true;
@@ -365,13 +367,12 @@ void CWorldDice::Init()
     }
     if (!diceFromFile)
     {
-        LogWorld("dice world: no dice body %s, the dice are unit boxes", kPathDice);
+        HostLog("dice world: no dice body %s, the dice are unit boxes", kPathDice);
     }
 }
 
-void CWorldDice::DeInit()
+void CWorldDice::ReleaseHeld()
 {
-    ActiveNumDice(MAX_DICE);
     for (CTexture*& texture : m_pTexDice)
     {
         if (texture)
@@ -381,25 +382,30 @@ void CWorldDice::DeInit()
         }
     }
     m_pTexDiceCurr = nullptr;
-    // The two models are held with a reference of their own; without giving it back the
-    // cache would keep them after the world is gone.
-    if (m_pPodDice)
-    {
-        m_pPodDice->DetachCache();
-        m_pPodDice = nullptr;
-    }
-    if (m_pPodBowlPhysics)
-    {
-        m_pPodBowlPhysics->DetachCache();
-        m_pPodBowlPhysics = nullptr;
-    }
+    // The models and the box are held with a reference of their own; without giving it back
+    // the cache would keep them after the world is gone.
+    auto release = [](auto*& held) {
+        if (held)
+        {
+            held->DetachCache();
+            held = nullptr;
+        }
+    };
+    release(m_pPodDice);
+    release(m_pPodBowlPhysics);
+    release(m_pGeomBox);
+}
+
+void CWorldDice::DeInit()
+{
+    ActiveNumDice(MAX_DICE);
+    ReleaseHeld();
     CScene::DeInit();
     for (CBodyModel*& model : m_pModelDice)
     {
         model = nullptr;
     }
     m_pModelBowl = nullptr;
-    m_pGeomBox = nullptr;
     DeInitPhysics();
     m_pBodyBowl = nullptr;
     m_pBodyGround = nullptr;
@@ -747,6 +753,8 @@ void CWorldDice::PlayKnock(uint32_t id, float volume)
     }
     EffectSound(int(id), false, 0);
     CMaudio::SetVolumeSound(volume, int(id), 0);
+    m_idLastKnock = id;
+    m_fLastKnockVolume = volume;
 }
 
 void CWorldDice::CollisionContact(btCollisionObject* a, btCollisionObject* b, const btManifoldPoint& point)

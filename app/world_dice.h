@@ -8,10 +8,11 @@
 // How the app connects it (three plain seams, all optional; without them the world runs on its
 // own, as the tests and the --simulate command run it):
 //   - m_pStatistics: the app points it at the six statistics counters of its save record
-//     (counter 1 first), e.g. `g_pWorldDice->m_pStatistics = m_dataApp.m_nStatistics;`.
+//     (counter 1 first): `g_pWorldDice->m_pStatistics = m_dataApp.m_count;`.
 //     GetDiceResult adds to counters 2 to 5 there.
 //   - m_pScreen: the dice screen implements IDiceScreenWidgets and the app sets the pointer
-//     when it creates the screen; ActiveNumDice and PrepareDice then switch its buttons.
+//     when it creates the screen (and clears it before deleting the screen); ActiveNumDice and
+//     PrepareDice then switch its buttons.
 //   - The result sound is played through the app's CAppEngine::ClickSound (g_pApp), the knocks
 //     through EffectSound while CMaudio's effects volume is above 0.
 
@@ -170,6 +171,10 @@ public:
     // throw again when it is above 0).
     int m_numDiceCocked = 0;
     CDiceRandom m_random;
+    // The last knock played: its sound id and the volume the rule gave it (the host has no
+    // per-effect volume, so this is where the volume can be seen).
+    uint32_t m_idLastKnock = 0;
+    float m_fLastKnockVolume = 0.0f;
     // ThrowDice prints each throw's velocity to standard output; long batch runs turn it off.
     bool m_bPrintThrows = true;
 
@@ -182,6 +187,8 @@ public:
     static constexpr float RING_RADIUS = 1.1f;
 
 private:
+    // Gives back the extra cache references the world holds.
+    void ReleaseHeld();
     // The first sound of the ring prefix + '0'..'0'+count-1 (from a random start) that is not
     // playing; 0 when every one is.
     uint32_t ChooseSound(char a, char b, int count);

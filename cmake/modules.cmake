@@ -20,7 +20,7 @@ endfunction()
 set(V3D_ALL_LIBS app_game app_host host v3d_core v3d_io v3d_math v3d_graphics v3d_ui v3d_audio
     v3d_physics v3d_script powervr vectormath CACHE INTERNAL "")
 
-# The sanitizer builds compile cmake/lsan-suppressions.txt into every program (v3d_link_engine).
+# The sanitizer builds compile cmake/lsan-suppressions.txt into every program (v3d_sanitize_programs).
 if(V3D_SANITIZE OR V3D_FUZZ)
     set(v3d_lsan_list ${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt)
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${v3d_lsan_list})
@@ -32,6 +32,12 @@ if(V3D_SANITIZE OR V3D_FUZZ)
 extern \"C\" const char* __lsan_default_suppressions()
 {
     return \"${v3d_lsan_text}\\n\";
+}
+
+// The table of what was suppressed would end every clean run.
+extern \"C\" const char* __lsan_default_options()
+{
+    return \"print_suppressions=0\";
 }
 
 // Mesa unloads its driver when a display is terminated, while blocks the driver still points to
@@ -52,11 +58,6 @@ function(v3d_link_engine target)
     if(NOT libs)
         set(libs ${V3D_ALL_LIBS})
     endif()
-    get_target_property(type ${target} TYPE)
-    if(V3D_LSAN_SOURCE AND (V3D_SANITIZE OR V3D_FUZZ) AND type STREQUAL "EXECUTABLE")
-        target_sources(${target} PRIVATE ${V3D_LSAN_SOURCE})
-        target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
-    endif()
     string(REPLACE ";" "," grouped "${libs}")
     target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${grouped}>")
     foreach(lib IN LISTS libs)
@@ -72,6 +73,12 @@ endfunction()
 function(v3d_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # The engine's application object asks the host glue for its services (CreateResourceManager):
+    # whenever a test pulls it in, even through the window stack of a draw, the host must be there.
+    if(ARG_LIBS AND "v3d_core" IN_LIST ARG_LIBS)
+        list(APPEND ARG_LIBS app_host host)
+        list(REMOVE_DUPLICATES ARG_LIBS)
+    endif()
     v3d_link_engine(${name} ${ARG_LIBS})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
@@ -139,4 +146,27 @@ function(v3d_game_target name program)
     endwhile()
     add_custom_target(${name})
     add_dependencies(${name} ${program} ${data_targets})
+endfunction()
+
+# v3d_sanitize_programs(): in the sanitizer builds, gives every program of the project (tests,
+# benchmarks, fuzzers, tools and the generators the build runs) the LeakSanitizer list. Called
+# once, after every folder has been added.
+function(v3d_sanitize_programs)
+    if(NOT V3D_LSAN_SOURCE)
+        return()
+    endif()
+    set(dirs ${PROJECT_SOURCE_DIR})
+    while(dirs)
+        list(POP_FRONT dirs dir)
+        get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(t IN LISTS targets)
+            get_target_property(type ${t} TYPE)
+            if(type STREQUAL "EXECUTABLE")
+                target_sources(${t} PRIVATE ${V3D_LSAN_SOURCE})
+                target_link_options(${t} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+            endif()
+        endforeach()
+        get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        list(APPEND dirs ${subdirs})
+    endwhile()
 endfunction()

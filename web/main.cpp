@@ -1,5 +1,6 @@
 // Dice Bowl in a browser. The page's address may pick the language (?lang=ja, otherwise the
-// browser's own) and turn the host log on (?verbose); the resources are the preloaded /res
+// browser's own), a demo in place of the game (?demo=effects) and turn the host log on
+// (?verbose); the resources are the preloaded /res
 // folder and the save file lives in the page's persistent storage (see web/pre.js).
 
 #include <emscripten.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app_factory.h"
 #include "app/host/app_delegate.h"
 #include "app/host/resource_host.h"
 #include "platform/host/application.h"
@@ -30,6 +32,15 @@ EM_JS(char*, web_page_language, (), {
     return out;
 });
 
+EM_JS(char*, web_page_value, (const char* name), {
+    var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var out = _malloc(size);
+    if (out) stringToUTF8(value, out, size);
+    return out;
+});
+
 EM_JS(int, web_page_flag, (const char* name), {
     return new URLSearchParams(window.location.search).has(UTF8ToString(name)) ? 1 : 0;
 });
@@ -48,6 +59,19 @@ int main()
         std::free(language);
     }
     options.verbose = web_page_flag("verbose") != 0;
+    if (char* demo = web_page_value("demo"))
+    {
+        // Only a demo the program has; any other name runs the game.
+        if (FindDemo(demo))
+        {
+            options.demo = demo;
+        }
+        else
+        {
+            std::fprintf(stderr, "dicebowl: no demo '%.40s' (there are: %s)\n", demo, ListDemos().c_str());
+        }
+        std::free(demo);
+    }
     Host::FileUtils::GetInstance()->SetResourceRoot(options.resources);
     ResourceHost::m_bVerbose = options.verbose;
 

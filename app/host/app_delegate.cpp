@@ -1,5 +1,8 @@
 #include "app/host/app_delegate.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/app_dice.h"
 #include "app/app_factory.h"
 #include "app/host/app_host_layer.h"
@@ -43,6 +46,11 @@ bool CAppDelegate::ApplicationDidFinishLaunching()
     director->SetAnimationInterval(1.0 / 60.0);
     if (!g_pApp)
     {
+        if (std::strcmp(Vantor3D::CAppEngine::m_strVersion, "Version") == 0)
+        {
+            std::snprintf(Vantor3D::CAppEngine::m_strVersion, sizeof(Vantor3D::CAppEngine::m_strVersion), "Version %s",
+                          V3D_VERSION);
+        }
         // The back key on the main screen ends the frame loop, so the teardown still runs.
         CAppDice::m_pfnQuit = []() { Host::Application::GetInstance()->Quit(); };
         const SDemoEntry* demo = FindDemo(Host::GetHostOptions().demo.c_str());

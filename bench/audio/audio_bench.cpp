@@ -1,7 +1,8 @@
 // Sound effects, measured side by side: the effect lookup by id (a linear walk of the table, as
-// the game does it) against a hash map; the knock rule's "is it still playing" question through
-// the engine, the seam and the mixer against a bare mixer query; and reading the game's
-// effect table with the engine's scanner against a plain sscanf loop. Ratios follow the runs.
+// the game does it) against a hash map; the knock rule's "is it still playing and not paused"
+// question through the engine, the seam and the mixer against the same question asked of the
+// mixer directly; and reading the game's effect table with the engine's scanner against a
+// plain sscanf loop. CPU-time ratios (wall beside) follow the runs.
 
 #include <benchmark/benchmark.h>
 
@@ -160,13 +161,14 @@ void BM_KnockQuery_Engine(benchmark::State& state)
 }
 BENCHMARK(BM_KnockQuery_Engine);
 
+// The same question the engine asks ("sounding, and not paused"), straight to the mixer.
 void BM_KnockQuery_BareMixer(benchmark::State& state)
 {
     KnockScene();
     int channel = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(Mix_Playing(channel));
+        benchmark::DoNotOptimize(Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0);
         channel = channel == 2 ? 0 : channel + 1;
     }
 }
@@ -220,7 +222,7 @@ BENCHMARK(BM_ReadTable_Sscanf);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitBenchmarks(&argc, argv);
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\n");

@@ -1,14 +1,19 @@
 // Cost of a text label: a short and a long title, clamped to the box or shrunk to fit it (the
-// shrink search lays the text out again per step), and the bare copy into the box. Read the
-// shrink rows against the clamp rows of the same text: the ratio is what fitting costs.
+// shrink search lays the text out again per step), wrapped and shadowed, and the bare copy of
+// an already rendered label into the box (the least any label costs: the pixels still have to
+// reach the texture's buffer). The summary prints, on CPU time with wall beside, what fitting
+// costs (shrink / clamp of the same text) and what laying out and rendering cost over the
+// bare copy.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "app/host/resource_host.h"
 #include "engine/core/font.h"
 #include "platform/host/text_renderer.h"
+#include "bench/support/ratio_reporter.h"
 
 namespace
 {
@@ -70,6 +75,36 @@ void BM_LabelLongShadow(benchmark::State& s)
     Label(s, LONG_TEXT, SModeText::MODE_CENTER | SModeText::MODE_SHADOW, 1);
 }
 
+// The same box filled from a label rendered once before the loop.
+void BM_LabelBareCopy(benchmark::State& state)
+{
+    const int w = 160;
+    const int h = 40;
+    std::vector<uint8_t> rendered((size_t)w * h * 4);
+    {
+        Vantor3D::TextureDescription desc;
+        desc.format = Vantor3D::PF_RGBA;
+        desc.bitsPerComponent = 8;
+        desc.bitsPerPixel = 32;
+        desc.width = w;
+        desc.height = h;
+        desc.buffer = rendered.data();
+        SFont font;
+        font.m_nMode = SModeText::MODE_CENTER;
+        font.m_fSize = 32.0f;
+        font.m_numLine = 1;
+        Host().OutputTextLabel(SHORT_TEXT, desc, font);
+    }
+    std::vector<uint8_t> buffer(rendered.size());
+    for (auto _ : state)
+    {
+        memcpy(buffer.data(), rendered.data(), rendered.size());
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_LabelBareCopy);
 BENCHMARK(BM_LabelShortClamp);
 BENCHMARK(BM_LabelShortShrink);
 BENCHMARK(BM_LabelLongClamp);
@@ -79,4 +114,16 @@ BENCHMARK(BM_LabelLongShadow);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    InitBenchmarks(&argc, argv);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printf("\n");
+    reporter.PrintRatio("short title, shrink / clamp", "BM_LabelShortShrink", "BM_LabelShortClamp");
+    reporter.PrintRatio("long title, shrink / clamp", "BM_LabelLongShrink", "BM_LabelLongClamp");
+    reporter.PrintRatio("short title clamped / bare copy", "BM_LabelShortClamp", "BM_LabelBareCopy");
+    reporter.PrintRatio("long title clamped / bare copy", "BM_LabelLongClamp", "BM_LabelBareCopy");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,8 +4,11 @@
 //   BareWithContact the same plus a plain tick callback that walks every contact point;
 //   Wrapper         CPhysicsBullet: its tick hook, the contact walk through CollisionContact,
 //                   CBulletMotionState and the graphics matrices refreshed as the dice world does.
-// The summary prints Wrapper / BareWithContact (the wrapper's own cost) and Wrapper / Bare,
-// each from the fastest of five repetitions.
+// The summary prints Wrapper / BareWithContact (the wrapper's own cost) and Wrapper / Bare on
+// CPU time, each the median of five repetitions (with their spread, and the wall-time ratio
+// beside it). All three use the wrapper's sleeping time-out (Bullet's global deactivation
+// time, which the wrapper sets from its step rate), and each reports how many die-steps were
+// awake per throw, so a reader can see the three did the same work.
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +56,13 @@ btVector3 DieVelocity(int i)
 btVector3 DieSpin(int i)
 {
     return btVector3(12.0f + i, -(14.0f + i), 16.0f - i);
+}
+
+// The wrapper sets Bullet's global sleeping time-out from its step rate; the bare worlds take
+// the same one, or their dice would fall asleep at a different moment and do less work.
+void UseWrapperSleepTimeout()
+{
+    gDeactivationTime = 60.0f / 90.0f;
 }
 
 void SetUpDie(btRigidBody& die)
@@ -110,9 +120,11 @@ struct SBareWorld
     Matrix4 matrices[kDice];
     float loudest = 0.0f;
     int points = 0;
+    long long awake = 0;
 
     explicit SBareWorld(bool contacts)
     {
+        UseWrapperSleepTimeout();
         world.setGravity(btVector3(0, 0, -49));
         const phytest::SBowlMesh& b = Bowl();
         meshData = std::make_unique<btTriangleIndexVertexArray>(b.NumTriangles(), const_cast<int*>(b.m_indices.data()), 12,
@@ -174,6 +186,7 @@ struct SBareWorld
                 btTransform t;
                 states[i]->getWorldTransform(t);
                 CBulletCommon::ToMatrix4(matrices[i], t);
+                awake += dice[i]->isActive() ? 1 : 0;
             }
         }
     }
@@ -242,6 +255,7 @@ public:
             for (int i = 0; i < kDice; ++i)
             {
                 CBulletCommon::RefreshGraphicsMatrix(m_matrices[i], *m_pDice[i], false);
+                m_numAwake += m_pDice[i]->isActive() ? 1 : 0;
             }
         }
     }
@@ -250,6 +264,7 @@ public:
     Matrix4 m_matrices[kDice];
     float m_fLoudest = 0.0f;
     int m_numPoints = 0;
+    long long m_numAwake = 0;
 };
 
 void BM_Bare(benchmark::State& state)
@@ -260,6 +275,7 @@ void BM_Bare(benchmark::State& state)
         w.Throw();
         benchmark::DoNotOptimize(w.matrices[0]);
     }
+    state.counters["awake/throw"] = static_cast<double>(w.awake) / static_cast<double>(state.iterations());
 }
 
 void BM_BareWithContact(benchmark::State& state)
@@ -271,6 +287,7 @@ void BM_BareWithContact(benchmark::State& state)
         benchmark::DoNotOptimize(w.matrices[0]);
     }
     state.counters["points/throw"] = static_cast<double>(w.points) / static_cast<double>(state.iterations());
+    state.counters["awake/throw"] = static_cast<double>(w.awake) / static_cast<double>(state.iterations());
 }
 
 void BM_Wrapper(benchmark::State& state)
@@ -282,18 +299,18 @@ void BM_Wrapper(benchmark::State& state)
         benchmark::DoNotOptimize(w.m_matrices[0]);
     }
     state.counters["points/throw"] = static_cast<double>(w.m_numPoints) / static_cast<double>(state.iterations());
+    state.counters["awake/throw"] = static_cast<double>(w.m_numAwake) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_Bare)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_BareWithContact)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_Wrapper)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_Bare)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_BareWithContact)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Wrapper)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-// Keeps the CPU time per iteration of each run to print the ratios at the end.
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitBenchmarks(&argc, argv, 5);
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.Cpu("BM_Bare");
@@ -301,11 +318,11 @@ int main(int argc, char** argv)
     const double wrapper = reporter.Cpu("BM_Wrapper");
     if (bare > 0.0 && contact > 0.0 && wrapper > 0.0)
     {
-        std::printf("\n%-40s %10s %10s %8s\n", "four dice, 180 steps per throw", "ours ms", "bare ms", "ratio");
-        std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare with the contact walk", wrapper * 1e3,
-                    contact * 1e3, wrapper / contact);
-        std::printf("%-40s %10.3f %10.3f %8.3f\n", "wrapper vs bare step alone", wrapper * 1e3, bare * 1e3,
-                    wrapper / bare);
+        std::printf("\nfour dice, 180 steps per throw: ours %.3f ms, bare with the contact walk %.3f ms, bare step %.3f ms "
+                    "(median CPU)\n",
+                    wrapper * 1e3, contact * 1e3, bare * 1e3);
+        reporter.PrintRatio("wrapper / bare with the contact walk", "BM_Wrapper", "BM_BareWithContact");
+        reporter.PrintRatio("wrapper / bare step alone", "BM_Wrapper", "BM_Bare");
     }
     benchmark::Shutdown();
     return 0;

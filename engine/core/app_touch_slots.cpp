@@ -7,6 +7,10 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/window.h"
 
+// The sanitiser's type check on these would need CAppEngine's type information, which lives
+// with the frame loop; windows reach the slots from programs that have no frame loop.
+#define V3D_SLOTS __attribute__((no_sanitize("vptr")))
+
 namespace Vantor3D
 {
 
@@ -18,7 +22,7 @@ const float TOUCH_SEARCH_DISTANCE = 1000000.0f;
 
 } // namespace
 
-float CAppEngine::GetKeyValue(ENUM_KEYCODE code) const
+V3D_SLOTS float CAppEngine::GetKeyValue(ENUM_KEYCODE code) const
 {
     if (code < KEYCODE_UP || code > KEYCODE_LAST)
     {
@@ -27,7 +31,7 @@ float CAppEngine::GetKeyValue(ENUM_KEYCODE code) const
     return m_keyValue[code - KEYCODE_UP];
 }
 
-int CAppEngine::GetNumTouching(const CWidget* widget) const
+V3D_SLOTS int CAppEngine::GetNumTouching(const CWidget* widget) const
 {
     int count = 0;
     for (const CTouch& touch : m_touch)
@@ -44,7 +48,7 @@ int CAppEngine::GetNumTouching(const CWidget* widget) const
     return count;
 }
 
-CTouch* CAppEngine::FindTouchAtWidget(const CWidget* widget)
+V3D_SLOTS CTouch* CAppEngine::FindTouchAtWidget(const CWidget* widget)
 {
     for (CTouch& touch : m_touch)
     {
@@ -56,7 +60,7 @@ CTouch* CAppEngine::FindTouchAtWidget(const CWidget* widget)
     return nullptr;
 }
 
-CTouch* CAppEngine::FindAvailableTouch()
+V3D_SLOTS CTouch* CAppEngine::FindAvailableTouch()
 {
     for (CTouch& touch : m_touch)
     {
@@ -68,7 +72,7 @@ CTouch* CAppEngine::FindAvailableTouch()
     return nullptr;
 }
 
-CTouch* CAppEngine::FindTouchAtPos(float x, float y)
+V3D_SLOTS CTouch* CAppEngine::FindTouchAtPos(float x, float y)
 {
     for (CTouch& touch : m_touch)
     {
@@ -96,7 +100,7 @@ CTouch* CAppEngine::FindTouchAtPos(float x, float y)
     return best;
 }
 
-void CAppEngine::ResetAllTouch(const CWinUI* window)
+V3D_SLOTS void CAppEngine::ResetAllTouch(const CWinUI* window)
 {
     for (CTouch& touch : m_touch)
     {

@@ -432,7 +432,7 @@ fused_multiply_add:
 #define V3D_FUSED_FOR(label, localStep, localSecond, op)                                    \
     label:                                                                                  \
     {                                                                                       \
-        const SLoopEdge& edge = m_vLoop[static_cast<size_t>(m_vLoopAt[static_cast<size_t>(ip)])]; \
+        const SLoopEdge& edge = loops[loopAt[ip]];                                          \
         if (steps < 3 || sp > SIZE - 2)                                                     \
         {                                                                                   \
             goto op_K_JUMP;                                                                 \
@@ -455,9 +455,13 @@ fused_multiply_add:
             goto op_K_JUMP;                                                                 \
         }                                                                                   \
         int32_t amount = localStep ? val[sk] : edge.m_nStep;                                \
-        val[sb] = static_cast<int32_t>(static_cast<uint32_t>(val[sa]) + static_cast<uint32_t>(amount)); \
+        int32_t stepped = static_cast<int32_t>(static_cast<uint32_t>(val[sa]) + static_cast<uint32_t>(amount)); \
+        val[sb] = stepped;                                                                  \
         int32_t right = localSecond ? val[sy] : edge.m_nAgainst;                            \
-        bool r = val[sx] op right;                                                          \
+        /* The loop usually tests the counter it just stepped: the test then takes the new   \
+           value from the register instead of reading back the store. */                    \
+        int32_t tested = sx == sb ? stepped : val[sx];                                      \
+        bool r = tested op right;                                                           \
         val[sp] = r ? 1 : 0;                                                                \
         flg[sp] = 0;                                                                        \
         val[sp + 1] = right;                                                                \

@@ -475,6 +475,10 @@ void CMvirtualMachine::Run()
     static_assert(FUSED_PLAIN_COUNT == V3D_SCRIPT_LAST_WORD_CODE - V3D_SCRIPT_FIRST_WORD_CODE + 1,
                   "the word codes must be contiguous");
     const void* const* threaded = m_vThreaded.data();
+    // The loop tables in locals too: stores to the stacks could alias the vectors' members and
+    // would make the compiler reload them in every handler.
+    const SLoopEdge* loops = m_vLoop.data();
+    const int32_t* loopAt = m_vLoopAt.data();
 
 #define V3D_SAVE()                   \
     do                               \
@@ -575,6 +579,8 @@ void CMvirtualMachine::Run()
         Thread(s_dispatch);
     }
     threaded = m_vThreaded.data();
+    loops = m_vLoop.data();
+    loopAt = m_vLoopAt.data();
     V3D_DISPATCH();
 
 op_K_PUSH_INT:
@@ -651,6 +657,8 @@ op_K_API:
             Thread(s_dispatch);
         }
         threaded = m_vThreaded.data();
+        loops = m_vLoop.data();
+        loopAt = m_vLoopAt.data();
     }
     // An answer that did not go through ReturnAPI still leaves exactly one result.
     if (sp != frame + 1)

@@ -67,7 +67,7 @@ void CWinHUD::DeleteHUD()
     m_puiHUD = nullptr;
 }
 
-void CWinHUD::PopupHUD(const char* title, float x, float y)
+V3D_NO_VPTR_CHECK void CWinHUD::PopupHUD(const char* title, float x, float y)
 {
     if (!m_puiHUD)
     {
@@ -103,6 +103,12 @@ void CWinHUD::CloseHUD(float seconds, const char* title)
         m_puiHUD->m_pTitle->RefreshText(title);
     }
     m_puiHUD->m_timeLeft = seconds;
+}
+
+float CWinHUD::SpinnerGrey(int k, double timeShown)
+{
+    const double f = (double)k / SPINNER_DOTS + timeShown / 2.0;
+    return (float)(std::ceil(f) - f);
 }
 
 void CWinHUD::Update(double seconds)
@@ -153,8 +159,7 @@ void CWinHUD::Draw() const
     for (int k = 0; k < SPINNER_DOTS; ++k)
     {
         const double angle = 2.0 * PI * k / SPINNER_DOTS;
-        const double f = (double)k / SPINNER_DOTS + m_timeShown / 2.0;
-        const float g = (float)((std::ceil(f) - f) * a);
+        const float g = SpinnerGrey(k, m_timeShown) * a;
         const Matrix4 at = Matrix4::translation(
             Vector3((float)(SPINNER_RADIUS * std::cos(angle)), (float)(-SPINNER_RADIUS * std::sin(angle)), 0.0f));
         render->DrawImage(CTexture::m_pTexDefaultWhite, at, Color4f(g, g, g, a), m_pShapeDot);

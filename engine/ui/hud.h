@@ -28,6 +28,9 @@ public:
     static void CloseHUD(float seconds, const char* title);
     // The one HUD (engine teardown).
     static void DeleteHUD();
+    // Grey level of spinner dot k (0 .. 11) after timeShown seconds, before the window alpha:
+    // the bright dot goes once around the ring every 2 seconds.
+    static float SpinnerGrey(int k, double timeShown);
 
     void Update(double seconds) override;
     void Draw() const override;

@@ -55,6 +55,8 @@ void CWinMessageBox::BuildDefaultBox()
     {
         text->SetXY(40.0f, 80.0f);
         text->GetFont().m_fSize = 30.0f;
+        // A message is a few sentences: it wraps inside its box.
+        text->GetFont().m_numLine = 5;
         text->SetText("");
         text->RefreshText(nullptr);
     }
@@ -70,7 +72,11 @@ void CWinMessageBox::BuildDefaultBox()
         {
             button->SetXY(b.x, 300.0f);
             button->SetFlag(FLAG_TOUCHABLE, true);
-            button->GetFont().m_nMode |= SModeText::MODE_CENTER;
+            // Labels a finger can find.
+            button->GetFont().m_nMode |= SModeText::MODE_CENTER | SModeText::MODE_OUTLINE;
+            button->GetFont().m_fShadowX = 2.0f;
+            button->GetFont().m_fShadowY = 2.0f;
+            button->GetFont().m_fSize = 36.0f;
             button->SetText(b.label);
             button->RefreshText(nullptr);
         }

@@ -12,6 +12,7 @@
 #include "engine/ui/anim_key.h"
 #include "engine/ui/body_image.h"
 #include "engine/ui/shape.h"
+#include "engine/ui/widget_kinds.h"
 #include "engine/ui/window.h"
 
 namespace Vantor3D
@@ -265,6 +266,82 @@ bool CWidget::ReadData(CIObasic& stream, const char* keyword)
         return true;
     }
     return false;
+}
+
+int CWidget::GetOwnedImages(CBodyImage** out, int max) const
+{
+    CBodyImage* found[8] = {};
+    int n = 0;
+    const CWidgetPicture* picture = dynamic_cast<const CWidgetPicture*>(this);
+    if (picture)
+    {
+        found[n++] = picture->m_pImage;
+    }
+    const CWidgetButton* button = dynamic_cast<const CWidgetButton*>(this);
+    if (const CWidgetSlider* slider = dynamic_cast<const CWidgetSlider*>(this))
+    {
+        button = &slider->m_button;
+        found[n++] = button->m_pImage;
+    }
+    if (button)
+    {
+        found[n++] = button->m_pImageOver;
+        found[n++] = button->m_pImageDown;
+        found[n++] = button->m_pImageDisable;
+    }
+    if (const CWidgetCheckbox* box = dynamic_cast<const CWidgetCheckbox*>(this))
+    {
+        found[n++] = box->m_pImageCheck;
+    }
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (found[i] && count < max)
+        {
+            out[count++] = found[i];
+        }
+    }
+    return count;
+}
+
+void CWidget::RelinkImageChildren(const CBodyImage* from, CBodyImage* to)
+{
+    if (!from)
+    {
+        return;
+    }
+    auto relink = [&](const CWidget* widget) {
+        CBodyImage* images[8];
+        const int n = widget->GetOwnedImages(images, 8);
+        for (int i = 0; i < n; ++i)
+        {
+            if (images[i]->m_pParent == from)
+            {
+                images[i]->m_pParent = (to && !images[i]->IsSelfOrAncestor(to) && to != images[i]) ? to : nullptr;
+            }
+        }
+    };
+    relink(this);
+    if (m_pBelongUI)
+    {
+        for (const CWidget* widget : m_pBelongUI->m_vWidget)
+        {
+            if (widget != this)
+            {
+                relink(widget);
+            }
+        }
+    }
+}
+
+void CWidget::DetachImageChildren()
+{
+    CBodyImage* images[8];
+    const int n = GetOwnedImages(images, 8);
+    for (int i = 0; i < n; ++i)
+    {
+        RelinkImageChildren(images[i], nullptr);
+    }
 }
 
 bool CWidget::ReadDataBlock(CIObasic& stream)
@@ -530,6 +607,23 @@ uint32_t CWidget::MakeIdFromText(const char* text)
         id |= (uint32_t)(uint8_t)text[i] << (8 * i);
     }
     return id;
+}
+
+int CWidget::ToLayoutInt(float v)
+{
+    if (!(v == v))
+    {
+        return 0;
+    }
+    if (v >= 2147483520.0f)
+    {
+        return 2147483647;
+    }
+    if (v <= -2147483648.0f)
+    {
+        return -2147483647 - 1;
+    }
+    return (int)v;
 }
 
 void CWidget::IdToText(uint32_t id, char out[5])

@@ -127,6 +127,15 @@ public:
     // The first four bytes of the text form the id; null text clears the parent.
     int SetParent(const char* text);
     bool IsFocusable() const;
+    // The images this widget owns (standard, state images, check mark, a slider's thumb's);
+    // how many, at most max.
+    int GetOwnedImages(CBodyImage** out, int max) const;
+    // Every image of this window's widgets (this one's included) whose parent is from becomes
+    // a child of to (null: no parent). A window deleting one widget of a living list calls it
+    // for each of that widget's images first, so no image is left pointing at a freed one.
+    void RelinkImageChildren(const CBodyImage* from, CBodyImage* to);
+    // Unlinks every image of the window that has one of this widget's images as parent.
+    void DetachImageChildren();
     // Skips to "{" and offers every token up to "}" to ReadData (comments skipped); false when
     // the block is missing or not closed.
     bool ReadDataBlock(CIObasic& stream);
@@ -145,6 +154,9 @@ public:
     static float GetDrawingAlpha();
     // The FourCC of the first four bytes of text (0 for null).
     static uint32_t MakeIdFromText(const char* text);
+    // A layout coordinate truncated to an int, saturated at the int range (NaN gives 0), so a
+    // wild position in a layout file cannot overflow the conversion.
+    static int ToLayoutInt(float v);
     // The id as its text: up to four characters, zero bytes dropped.
     static void IdToText(uint32_t id, char out[5]);
 

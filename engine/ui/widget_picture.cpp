@@ -273,8 +273,15 @@ void CWidgetPicture::ReplaceImage(CBodyImage*& slot, CBodyImage* image)
     {
         return;
     }
-    delete slot;
+    CBodyImage* old = slot;
     slot = image;
+    if (old)
+    {
+        // Children of the old image (a check mark, a widget parented to this one) must not be
+        // left pointing at freed memory.
+        RelinkImageChildren(old, image);
+        delete old;
+    }
 }
 
 CBodyImage* CWidgetPicture::CloneOrNull(const CBodyImage* image)

@@ -44,8 +44,9 @@ protected:
     static void DrawImageWithParent(CBodyImage* image, const CShape* shape);
     // Moves an image (may be null) by (dx, dy).
     static void MoveImage(CBodyImage* image, float dx, float dy);
-    // Replaces *slot with image (the old one freed).
-    static void ReplaceImage(CBodyImage*& slot, CBodyImage* image);
+    // Replaces slot's image with image and frees the old one; images of this widget and of
+    // its window's other widgets that had the old one as parent follow the new one.
+    void ReplaceImage(CBodyImage*& slot, CBodyImage* image);
     // A deep copy of image, or null.
     static CBodyImage* CloneOrNull(const CBodyImage* image);
 };

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/app_engine.h"
@@ -75,6 +76,13 @@ bool CWidgetProgress::ReadData(CIObasic& stream, const char* keyword)
     {
         int dir = PROGRESS_LEFT;
         stream.FileScan_int(&dir);
+        if (dir < PROGRESS_RIGHT || dir > PROGRESS_PIE_CCW)
+        {
+            char detail[32];
+            snprintf(detail, sizeof(detail), "%d", dir);
+            LogWidget("progress direction not 0 to 5, left-anchored bar used:", detail);
+            dir = PROGRESS_LEFT;
+        }
         m_dirProgress = dir;
         return true;
     }

@@ -1,6 +1,7 @@
 #include "engine/ui/widget_slider.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/io/stream.h"
@@ -14,27 +15,27 @@ namespace Vantor3D
 namespace
 {
 
-int ClampIndex(int index, int count)
+int ClampIndex(long long index, int count)
 {
-    if (index > count - 1)
+    if (index > (long long)count - 1)
     {
-        index = count - 1;
+        index = (long long)count - 1;
     }
-    return index < 0 ? 0 : index;
+    return index < 0 ? 0 : (int)index;
 }
 
 // The thumb's offset along one axis for index of count positions over range units.
-int ThumbOffset(int range, int index, int count)
+long long ThumbOffset(long long range, int index, int count)
 {
-    if (count - 1 > 0 && range > 0)
+    if (count > 1 && range > 0)
     {
-        return (int)((long long)range * index / (count - 1));
+        return range * index / ((long long)count - 1);
     }
     return range / 2;
 }
 
 // The nearest position to a drag of d units (clamped to the range).
-int IndexFromDrag(int d, int range, int count)
+int IndexFromDrag(long long d, int range, int count)
 {
     if (count < 2 || range <= 0)
     {
@@ -120,17 +121,17 @@ void CWidgetSlider::OnMouseDown(int x, int y)
     // A drag that follows goes on from where the thumb is now, not from an older press.
     m_nDownX = x;
     m_nDownY = y;
-    m_nThumbX = (int)(m_button.m_fX - m_fX);
-    m_nThumbY = (int)(m_button.m_fY - m_fY);
+    m_nThumbX = ToLayoutInt(m_button.m_fX - m_fX);
+    m_nThumbY = ToLayoutInt(m_button.m_fY - m_fY);
 }
 
 void CWidgetSlider::OnMouseMove(int x, int y, CWidget* under)
 {
     SetState(WIDGET_STATE_DOWN);
-    const int rangeX = m_nW - m_button.m_nW;
-    const int rangeY = m_nH - m_button.m_nH;
-    const int ix = IndexFromDrag(x + m_nThumbX - m_nDownX, rangeX, m_numX);
-    const int iy = IndexFromDrag(y + m_nThumbY - m_nDownY, rangeY, m_numY);
+    const int rangeX = (int)std::max(-2147483647LL, std::min(2147483647LL, (long long)m_nW - m_button.m_nW));
+    const int rangeY = (int)std::max(-2147483647LL, std::min(2147483647LL, (long long)m_nH - m_button.m_nH));
+    const int ix = IndexFromDrag((long long)x + m_nThumbX - m_nDownX, rangeX, m_numX);
+    const int iy = IndexFromDrag((long long)y + m_nThumbY - m_nDownY, rangeY, m_numY);
     if (SetSliderXY(ix, iy))
     {
         NotifyOwner();
@@ -175,11 +176,13 @@ bool CWidgetSlider::ReadData(CIObasic& stream, const char* keyword)
     if (strcmp(keyword, "*NUM_DATA") == 0)
     {
         stream.FileScan_int(&m_numX);
+        CheckCounts();
         return true;
     }
     if (strcmp(keyword, "*NUM_XY") == 0)
     {
         stream.FileScan_int2(&m_numX, &m_numY);
+        CheckCounts();
         return true;
     }
     if (strcmp(keyword, "*WIDGET_BUTTON") == 0)
@@ -201,8 +204,8 @@ bool CWidgetSlider::SetSliderXY(int ix, int iy)
     const bool changed = ix != m_indexX || iy != m_indexY;
     m_indexX = ix;
     m_indexY = iy;
-    const int x = ThumbOffset(m_nW - m_button.m_nW, ix, m_numX);
-    const int y = ThumbOffset(m_nH - m_button.m_nH, iy, m_numY);
+    const long long x = ThumbOffset((long long)m_nW - m_button.m_nW, ix, m_numX);
+    const long long y = ThumbOffset((long long)m_nH - m_button.m_nH, iy, m_numY);
     m_button.SetXY(m_fX + (float)x, m_fY + (float)y);
     return changed;
 }
@@ -221,6 +224,18 @@ bool CWidgetSlider::SetSliderNumXY(int nx, int ny, bool resizeThumb)
     m_numX = nx;
     m_numY = ny;
     return SetSliderXY(m_indexX, m_indexY);
+}
+
+void CWidgetSlider::CheckCounts()
+{
+    if (m_numX < 1 || m_numY < 1)
+    {
+        char detail[48];
+        snprintf(detail, sizeof(detail), "%d x %d", m_numX, m_numY);
+        LogWidget("slider positions below 1, one used:", detail);
+        m_numX = std::max(m_numX, 1);
+        m_numY = std::max(m_numY, 1);
+    }
 }
 
 void CWidgetSlider::NotifyOwner()

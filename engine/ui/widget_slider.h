@@ -43,6 +43,8 @@ public:
     int m_nThumbY = 0;
 
 private:
+    // Counts from a layout below 1 become 1, with a log line.
+    void CheckCounts();
     // Tells the owner window the position changed.
     void NotifyOwner();
 };

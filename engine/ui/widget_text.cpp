@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,17 @@ const int MAX_OUTLINE_STEP = 8;
 // Text textures above this size a side are refused: no phone GPU takes them.
 const int MAX_TEXT_TEXTURE = 2048;
 
+// The whole pixels of an outline offset, at most MAX_OUTLINE_STEP (NaN gives 0).
+int OutlineStep(float offset)
+{
+    const float a = std::fabs(offset);
+    if (!(a == a))
+    {
+        return 0;
+    }
+    return a < (float)MAX_OUTLINE_STEP ? (int)a : MAX_OUTLINE_STEP;
+}
+
 Color4f Mul(const Color4f& a, const Color4f& b)
 {
     return Color4f(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
@@ -90,18 +102,28 @@ Color4f Mul(const Color4f& a, const Color4f& b)
 // Copies at most size - 1 bytes of text, never ending inside a UTF-8 sequence.
 void CopyUTF8(char* out, int size, const char* text)
 {
-    int n = 0;
-    if (text)
+    int n = text ? (int)strnlen(text, (size_t)size) : 0;
+    if (n > size - 1)
     {
-        n = (int)strnlen(text, (size_t)size);
-        if (n > size - 1)
+        n = size - 1;
+    }
+    // Drop a last sequence that its lead byte says is longer than what is left.
+    int lead = n - 1;
+    while (lead >= 0 && ((unsigned char)text[lead] & 0xC0) == 0x80)
+    {
+        --lead;
+    }
+    if (lead >= 0)
+    {
+        const unsigned char c = (unsigned char)text[lead];
+        const int need = c >= 0xF0 ? 4 : (c >= 0xE0 ? 3 : (c >= 0xC0 ? 2 : 1));
+        if (lead + need > n)
         {
-            n = size - 1;
-            while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
-            {
-                --n;
-            }
+            n = lead;
         }
+    }
+    if (n > 0)
+    {
         memcpy(out, text, (size_t)n);
     }
     out[n] = '\0';
@@ -187,11 +209,11 @@ void CWidgetAscii::DrawText(const char* text) const
     float x0 = 0.0f;
     if (m_modeText.m_nMode & SModeText::MODE_CENTER)
     {
-        x0 = (float)(-(len * m_nW) / 2);
+        x0 = (float)(-((long long)len * m_nW) / 2);
     }
     else if (m_modeText.m_nMode & SModeText::MODE_RIGHT)
     {
-        x0 = (float)(-len * m_nW);
+        x0 = (float)(-(long long)len * m_nW);
     }
     const Color4f saved = m_pImage->m_key.m_color;
     if (m_modeText.m_nMode & SModeText::MODE_SHADOW)
@@ -202,8 +224,8 @@ void CWidgetAscii::DrawText(const char* text) const
     else if (m_modeText.m_nMode & SModeText::MODE_OUTLINE)
     {
         m_pImage->m_key.m_color = Mul(saved, m_modeText.m_color2);
-        const int ox = std::min(abs((int)m_modeText.m_fShadowX), MAX_OUTLINE_STEP);
-        const int oy = std::min(abs((int)m_modeText.m_fShadowY), MAX_OUTLINE_STEP);
+        const int ox = OutlineStep(m_modeText.m_fShadowX);
+        const int oy = OutlineStep(m_modeText.m_fShadowY);
         for (int o = -oy; o <= oy; ++o)
         {
             for (int r = -ox; r <= ox; ++r)
@@ -294,7 +316,8 @@ bool CWidgetText::ReadData(CIObasic& stream, const char* keyword)
     SFont& font = GetFont();
     if (strcmp(keyword, "*TXT_PRINT") == 0)
     {
-        char text[TEXT_SIZE];
+        // Read wider than the buffer, so the cut can fall on a character boundary.
+        char text[TEXT_SIZE * 2];
         stream.ReadName(text, '"', sizeof(text));
         SetText(text);
         return true;
@@ -349,17 +372,20 @@ void CWidgetText::InitTextImage()
     }
     // Font keywords read so far carry over to the new texture.
     m_fontPending = GetFont();
-    FreeTextImage();
-    m_pTexText = new CTextureDC(m_nW, m_nH);
-    m_pTexText->m_font = m_fontPending;
-    m_pImage = new CBodyImage(m_pTexText);
-    m_pImage->m_blendSrc = GL_ONE;
-    m_pImage->m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
-    m_pImage->m_fPivotX = (float)m_pTexText->m_nWidth * 0.5f;
-    m_pImage->m_fPivotY = (float)m_pTexText->m_nHeight * 0.5f;
-    m_pImage->m_fPosX = m_fX;
-    m_pImage->m_fPosY = m_fY;
-    m_pImage->RefreshMatrix();
+    CTextureDC* texture = new CTextureDC(m_nW, m_nH);
+    texture->m_font = m_fontPending;
+    CBodyImage* image = new CBodyImage(texture);
+    image->m_blendSrc = GL_ONE;
+    image->m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
+    image->m_fPivotX = (float)texture->m_nWidth * 0.5f;
+    image->m_fPivotY = (float)texture->m_nHeight * 0.5f;
+    image->m_fPosX = m_fX;
+    image->m_fPosY = m_fY;
+    image->RefreshMatrix();
+    // The old image lets go of the old texture before the texture goes.
+    ReplaceImage(m_pImage, image);
+    delete m_pTexText;
+    m_pTexText = texture;
 }
 
 void CWidgetText::RefreshText(const char* text)

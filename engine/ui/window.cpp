@@ -39,7 +39,7 @@ CWinUI::CWinUI(const char* layoutName) : CWidget(nullptr)
     LoadFile(layoutName);
 }
 
-CWinUI::~CWinUI()
+V3D_NO_VPTR_CHECK CWinUI::~CWinUI()
 {
     RemoveUI();
     m_vDeleteUI.erase(std::remove(m_vDeleteUI.begin(), m_vDeleteUI.end(), this), m_vDeleteUI.end());
@@ -77,12 +77,31 @@ void CWinUI::FreeDebugTexture()
     FreeDebugShapes();
 }
 
-// Every application of this engine is a CAppEngine. The cast needs no type information, which
-// keeps the frame loop's code (and its host) out of programs that only draw windows; the
-// sanitiser's type check would pull it back in.
-__attribute__((no_sanitize("vptr"))) CAppEngine* CWinUI::GetAppEngine()
+// Every application of this engine is a CAppEngine.
+V3D_NO_VPTR_CHECK CAppEngine* CWinUI::GetAppEngine()
 {
     return static_cast<CAppEngine*>(g_pApp);
+}
+
+namespace
+{
+
+const double UNIT_LIMIT = 1e9;
+
+} // namespace
+
+int CWinUI::TruncUnit(double v)
+{
+    if (!(v == v))
+    {
+        return 0;
+    }
+    return (int)std::max(-UNIT_LIMIT, std::min(UNIT_LIMIT, v));
+}
+
+int CWinUI::FloorUnit(float v)
+{
+    return TruncUnit(std::floor((double)v));
 }
 
 void CWinUI::GetScreenWH(float& w, float& h)
@@ -235,7 +254,7 @@ void CWinUI::FitByWidth(bool center)
         return;
     }
     const int oldH = m_nLayoutH;
-    m_nLayoutH = (int)((float)m_nLayoutW * sh / sw);
+    m_nLayoutH = TruncUnit((double)m_nLayoutW * sh / sw);
     if (center)
     {
         m_fY = m_fBaseY = (float)(m_nLayoutH - oldH) / 2.0f;
@@ -252,7 +271,7 @@ void CWinUI::FitByHeight(bool center)
         return;
     }
     const int oldW = m_nLayoutW;
-    m_nLayoutW = (int)((float)m_nLayoutH * sw / sh);
+    m_nLayoutW = TruncUnit((double)m_nLayoutH * sw / sh);
     if (center)
     {
         m_fX = m_fBaseX = (float)(m_nLayoutW - oldW) / 2.0f;
@@ -493,7 +512,7 @@ void CWinUI::DrawDebugBox(float x, float y, float w, float h, const Color4f& col
     glLineWidth(1.0f);
 }
 
-void CWinUI::DrawDebug() const
+V3D_NO_VPTR_CHECK void CWinUI::DrawDebug() const
 {
     IRenderEngine* render = CAppEngine::m_pRenderEngine;
     if (!render)
@@ -552,7 +571,7 @@ void CWinUI::DrawDebug() const
         char id[5];
         CWidget::IdToText(held->m_id, id);
         char line[128];
-        snprintf(line, sizeof(line), "%s => XY(%d, %d), WH(%d, %d)", id, (int)held->m_fX, (int)held->m_fY,
+        snprintf(line, sizeof(line), "%s => XY(%d, %d), WH(%d, %d)", id, TruncUnit(held->m_fX), TruncUnit(held->m_fY),
                  held->m_nW, held->m_nH);
         m_pTexDebug->SetTextLabel(line);
         render->DrawImage(m_pTexDebug, Matrix4::translation(Vector3(held->m_fX, held->m_fY, 0.0f)),

@@ -17,6 +17,11 @@
 #include "engine/ui/transition.h"
 #include "engine/ui/widget.h"
 
+// Functions that reach the app engine's touch slots and key table carry this: the sanitiser's
+// type check would need CAppEngine's type information, which lives with the frame loop and its
+// host, and pull them into every program that only draws windows.
+#define V3D_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+
 namespace Vantor3D
 {
 
@@ -235,6 +240,11 @@ public:
 protected:
     // Screen size in pixels as the app engine holds it (at least 1 on each axis).
     static void GetScreenWH(float& w, float& h);
+    // A point or size in layout units as the int the widgets test with: floored or truncated,
+    // and kept within a billion so that a wild position (from a layout file, a huge zoom) and
+    // the tap margin added to it cannot overflow.
+    static int FloorUnit(float v);
+    static int TruncUnit(double v);
 
 private:
     void CompleteClose();

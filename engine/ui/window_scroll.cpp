@@ -37,8 +37,8 @@ void CWinUI::SetScrollBoundary(float left, float top, float width, float height,
 {
     m_fBoundX = left;
     m_fBoundY = top;
-    m_nBoundW = (int)width;
-    m_nBoundH = (int)height;
+    m_nBoundW = TruncUnit(width);
+    m_nBoundH = TruncUnit(height);
     m_fElastic = elastic;
     m_fInertia = inertia;
 }
@@ -82,7 +82,7 @@ bool CWinUI::LimitPosInScissor(Vert2& position, float factor) const
     return inside;
 }
 
-bool CWinUI::OnScroll(CTouch& touch)
+V3D_NO_VPTR_CHECK bool CWinUI::OnScroll(CTouch& touch)
 {
     CAppEngine* app = GetAppEngine();
     if (!(m_flag & FLAG_SCROLL) || !app || app->GetNumTouching(nullptr) != 1)
@@ -148,15 +148,15 @@ void CWinUI::DoScroll(float dx, float dy, float seconds, int phase)
         m_bInertia = false;
         if (!inside)
         {
-            SetTransitUI((int)p.x, (int)p.y, SPRING_BACK_SECONDS, INTERPOLATION_EASE_OUT, 1.0f, 0.0f);
+            SetTransitUI(TruncUnit(p.x), TruncUnit(p.y), SPRING_BACK_SECONDS, INTERPOLATION_EASE_OUT, 1.0f, 0.0f);
         }
         else if (m_fInertia > 0.0f)
         {
             m_bInertia = true;
             const double tt = (double)t;
             const double inertia = (double)m_fInertia;
-            SetTransitUI((int)((double)dx / tt * inertia * 0.5 + (double)m_fX),
-                         (int)((double)dy / tt * inertia * 0.5 + (double)m_fY), m_fInertia, INTERPOLATION_EASE_OUT,
+            SetTransitUI(TruncUnit((double)dx / tt * inertia * 0.5 + (double)m_fX),
+                         TruncUnit((double)dy / tt * inertia * 0.5 + (double)m_fY), m_fInertia, INTERPOLATION_EASE_OUT,
                          1.0f, 0.0f);
         }
     }
@@ -178,8 +178,8 @@ void CWinUI::SetScaleScissor(float zoom)
     }
     m_fBaseX *= m_fScale / z;
     m_fBaseY *= m_fScale / z;
-    m_nW = (int)((float)m_nScissorW / z);
-    m_nH = (int)((float)m_nScissorH / z);
+    m_nW = TruncUnit((double)m_nScissorW / z);
+    m_nH = TruncUnit((double)m_nScissorH / z);
     m_fScale = z;
 }
 
@@ -193,7 +193,7 @@ void CWinUI::SetScaleScissor(float zoom, const Vert2& centre)
     SetPosUI(p.x, p.y, 0.0f);
 }
 
-bool CWinUI::OnPinch(CTouch& touch)
+V3D_NO_VPTR_CHECK bool CWinUI::OnPinch(CTouch& touch)
 {
     CAppEngine* app = GetAppEngine();
     if (!(m_flag & FLAG_ZOOM) || !app || app->GetNumTouching(nullptr) != 2)

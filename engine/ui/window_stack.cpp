@@ -10,7 +10,7 @@
 namespace Vantor3D
 {
 
-void CWinUI::PopupUI(bool modal, bool updateBelow, bool drawBelow)
+V3D_NO_VPTR_CHECK void CWinUI::PopupUI(bool modal, bool updateBelow, bool drawBelow)
 {
     if (CAppEngine* app = GetAppEngine())
     {
@@ -26,7 +26,7 @@ void CWinUI::PopupUI(bool modal, bool updateBelow, bool drawBelow)
     OnSize();
 }
 
-void CWinUI::CloseUI(int code, bool animate)
+V3D_NO_VPTR_CHECK void CWinUI::CloseUI(int code, bool animate)
 {
     if (!IsActive(false))
     {

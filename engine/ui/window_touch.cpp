@@ -36,13 +36,13 @@ CWidget* CWinUI::FindWidgetAtPos(float x, float y) const
         bx += m_fX - m_fBaseX;
         by += m_fY - m_fBaseY;
     }
-    const bool insideBox = IsPosInside((int)std::floor(bx), (int)std::floor(by), 0);
+    const bool insideBox = IsPosInside(FloorUnit(bx), FloorUnit(by), 0);
     if (scroll && !insideBox)
     {
         return nullptr;
     }
-    const int ix = (int)std::floor(x);
-    const int iy = (int)std::floor(y);
+    const int ix = FloorUnit(x);
+    const int iy = FloorUnit(y);
     for (CWidget* widget : m_vWidget)
     {
         if (widget->IsShow() && widget->IsTouchable() && widget->IsPosInside(ix, iy, 0))
@@ -78,8 +78,8 @@ CWidget* CWinUI::OnTouch(CTouch& touch)
     float px = touch.m_dataCurr.x;
     float py = touch.m_dataCurr.y;
     ConvertCursorToUI(px, py);
-    const int ix = (int)px;
-    const int iy = (int)py;
+    const int ix = TruncUnit(px);
+    const int iy = TruncUnit(py);
 
     CWidget* hit = nullptr;
     CWidget* owner = touch.m_pWidget;
@@ -87,8 +87,8 @@ CWidget* CWinUI::OnTouch(CTouch& touch)
     {
         const int margin = (int)(TAP_MARGIN * CDevice::m_fScaleForRetina);
         // The window's own box is in layout space, its widgets' boxes in window-local units.
-        const int ox = owner == this ? (int)(px + m_fX) : ix;
-        const int oy = owner == this ? (int)(py + m_fY) : iy;
+        const int ox = owner == this ? TruncUnit((double)px + m_fX) : ix;
+        const int oy = owner == this ? TruncUnit((double)py + m_fY) : iy;
         hit = owner->IsPosInside(ox, oy, margin) ? owner : nullptr;
     }
     else
@@ -155,7 +155,7 @@ CWidget* CWinUI::OnTouch(CTouch& touch)
 
 // ---- keys and focus -----------------------------------------------------------------------
 
-CWidget* CWinUI::NavigateFocusByTouch(CTouch& touch)
+V3D_NO_VPTR_CHECK CWidget* CWinUI::NavigateFocusByTouch(CTouch& touch)
 {
     const float thresholdX = (float)CDevice::m_nDevWidth / 8.0f;
     const float thresholdY = (float)CDevice::m_nDevHeight / 8.0f;
@@ -168,8 +168,8 @@ CWidget* CWinUI::NavigateFocusByTouch(CTouch& touch)
         if (t > SWIPE_MIN_SECONDS && thresholdX > 0.0f && thresholdY > 0.0f)
         {
             CWidgetSlider* slider = static_cast<CWidgetSlider*>(m_pFocusWidget);
-            const int kx = (int)(dx / thresholdX);
-            const int ky = (int)(dy / thresholdY);
+            const int kx = TruncUnit(dx / thresholdX);
+            const int ky = TruncUnit(dy / thresholdY);
             if (slider->SetSliderXY(slider->m_indexX + kx * std::abs(kx), slider->m_indexY + ky * std::abs(ky)))
             {
                 touch.m_dataStart.time = touch.m_dataCurr.time;
@@ -275,7 +275,7 @@ CWidget* CWinUI::SwipeFocusWidget(const Vert2& direction)
     return next;
 }
 
-void CWinUI::OnKeyClick(int key, bool released)
+V3D_NO_VPTR_CHECK void CWinUI::OnKeyClick(int key, bool released)
 {
     Vert2 direction(0.0f, 0.0f);
     switch (key)

@@ -201,6 +201,8 @@ bool CWinUI::DeleteWidget(uint32_t id)
         return false;
     }
     CWidget* widget = m_vWidget[(size_t)index];
+    // Images of the widgets that stay may have this widget's images as parents.
+    widget->DetachImageChildren();
     m_vWidget.erase(m_vWidget.begin() + index);
     if (m_pFocusWidget == widget)
     {
@@ -265,6 +267,8 @@ bool CWinUI::ReplaceWidgetBySubUI(uint32_t id, CWinUI* subWindow)
         return false;
     }
     CWidget* old = m_vWidget[(size_t)index];
+    // Images of the widgets that stay may have the replaced widget's images as parents.
+    old->DetachImageChildren();
     // A window in the stack cannot also be a sub-window.
     subWindow->RemoveUI();
     subWindow->m_modeUI = UI_MODE_SUB;

@@ -1,5 +1,7 @@
 #include "platform/host/application.h"
 
+#include "platform/log.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -352,6 +354,11 @@ int Application::Run(ApplicationDelegate* delegate)
             continue;
         }
         ++m_nFrames;
+        if (m_nFrames == 1)
+        {
+            // Start-up timing: what a player waits for before the first picture.
+            PlatformLog::Write("--- first frame drawn");
+        }
         // The frame is read back before the swap, while the back buffer still holds it.
         for (const std::string& shot : shots)
         {

@@ -60,17 +60,38 @@ void QuietAlsa()
 
 AudioEngine::AudioEngine()
 {
-    m_bDevice = OpenDevice();
+    m_threadOpen = std::thread([this]() { m_bDevice = OpenDevice(); });
+}
+
+void AudioEngine::WaitForDevice()
+{
+    if (!m_threadOpen.joinable())
+    {
+        return;
+    }
+    m_threadOpen.join();
+    for (const std::string& line : m_vOpenLog)
+    {
+        PlatformLog::Write("%s", line.c_str());
+    }
+    m_vOpenLog.clear();
+    if (!m_strOpenNote.empty())
+    {
+        std::fprintf(stderr, "%s\n", m_strOpenNote.c_str());
+        m_strOpenNote.clear();
+    }
     if (m_bDevice)
     {
         int channels = Mix_AllocateChannels(NUM_CHANNELS);
         m_vChannelId.assign(channels, 0);
         m_vChannelGain.assign(channels, 1.0f);
+        SetEffectsVolume(m_fEffectsVolume);
     }
 }
 
 AudioEngine::~AudioEngine()
 {
+    WaitForDevice();
     if (m_bDevice)
     {
         Mix_HaltChannel(-1);
@@ -122,7 +143,7 @@ bool AudioEngine::OpenDevice()
     };
     if (tryOpen())
     {
-        PlatformLog::Write("audio: driver %s", m_strDriver.c_str());
+        m_vOpenLog.push_back("audio: driver " + m_strDriver);
         return true;
     }
     std::string reason = SDL_GetError();
@@ -132,14 +153,14 @@ bool AudioEngine::OpenDevice()
     m_bForcedDummy = true;
     if (tryOpen())
     {
-        PlatformLog::Write("audio: no sound device (%s); effects play silently", reason.c_str());
+        m_vOpenLog.push_back("audio: no sound device (" + reason + "); effects play silently");
         if (!GetHostOptions().verbose)
         {
-            std::fprintf(stderr, "dicebowl: no sound device (%s); effects play silently\n", reason.c_str());
+            m_strOpenNote = "dicebowl: no sound device (" + reason + "); effects play silently";
         }
         return true;
     }
-    PlatformLog::Write("audio: no sound output at all (%s); effects are not played", SDL_GetError());
+    m_vOpenLog.push_back(std::string("audio: no sound output at all (") + SDL_GetError() + "); effects are not played");
     return false;
 }
 
@@ -163,16 +184,16 @@ Mix_Chunk* AudioEngine::LoadChunk(const char* path)
 
 int AudioEngine::FindChannel(int id) const
 {
+    // The id carries its channel in its low bits (see PlayEffect): the knock rule asks this
+    // for every fresh contact point, so it must not walk the channels.
     if (id <= 0)
     {
         return -1;
     }
-    for (size_t channel = 0; channel < m_vChannelId.size(); ++channel)
+    const size_t channel = static_cast<size_t>(id) % CHANNEL_ID_SPAN;
+    if (channel < m_vChannelId.size() && m_vChannelId[channel] == id)
     {
-        if (m_vChannelId[channel] == id)
-        {
-            return static_cast<int>(channel);
-        }
+        return static_cast<int>(channel);
     }
     return -1;
 }
@@ -185,6 +206,7 @@ void AudioEngine::ApplyVolume(int channel)
 
 int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan, float gain)
 {
+    WaitForDevice();
     if (!m_bDevice || !path || !*path)
     {
         return 0;
@@ -213,15 +235,17 @@ int AudioEngine::PlayEffect(const char* path, bool loop, float pitch, float pan,
         PlatformLog::Write("audio: cannot play %s (%s)", path, Mix_GetError());
         return 0;
     }
-    int id = m_idNext;
-    // Ids wrap long before they could collide with a play that is still sounding.
-    m_idNext = m_idNext == 0x7FFFFFFF ? 1 : m_idNext + 1;
+    // A play's id is its serial number and its channel; a channel's id changes with every
+    // play, so an id of a finished play never finds a later one.
+    int id = m_idNext * CHANNEL_ID_SPAN + channel;
+    m_idNext = m_idNext >= 0x7FFFFFFF / CHANNEL_ID_SPAN - 1 ? 1 : m_idNext + 1;
     m_vChannelId[channel] = id;
     return id;
 }
 
 void AudioEngine::PauseEffect(int id)
 {
+    WaitForDevice();
     int channel = FindChannel(id);
     if (channel >= 0)
     {
@@ -231,6 +255,7 @@ void AudioEngine::PauseEffect(int id)
 
 void AudioEngine::ResumeEffect(int id)
 {
+    WaitForDevice();
     int channel = FindChannel(id);
     if (channel >= 0)
     {
@@ -240,6 +265,7 @@ void AudioEngine::ResumeEffect(int id)
 
 void AudioEngine::StopEffect(int id)
 {
+    WaitForDevice();
     int channel = FindChannel(id);
     if (channel >= 0)
     {
@@ -250,7 +276,8 @@ void AudioEngine::StopEffect(int id)
 
 void AudioEngine::StopAllEffects()
 {
-    if (!m_bDevice)
+    // Nothing can be playing before the device is open.
+    if (IsOpening() || !m_bDevice)
     {
         return;
     }
@@ -264,6 +291,11 @@ void AudioEngine::StopAllEffects()
 void AudioEngine::SetEffectsVolume(float volume)
 {
     m_fEffectsVolume = Clamp01(volume);
+    // Before the device is open the volume is only kept; the open applies it.
+    if (IsOpening())
+    {
+        return;
+    }
     for (size_t channel = 0; channel < m_vChannelId.size(); ++channel)
     {
         ApplyVolume(static_cast<int>(channel));
@@ -272,7 +304,7 @@ void AudioEngine::SetEffectsVolume(float volume)
 
 void AudioEngine::StopBackgroundMusic(bool releaseData)
 {
-    if (!m_bDevice)
+    if (IsOpening() || !m_bDevice)
     {
         return;
     }

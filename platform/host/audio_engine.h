@@ -3,8 +3,14 @@
 // with one effects volume for all of them. Built on SDL2_mixer. Sound files (WAV, OGG) are read
 // relative to the resource root. With no sound device the engine falls back to SDL's dummy
 // driver (or, failing that, to no output at all) so that callers never have to care.
+//
+// Opening the device can take a tenth of a second or more (the ALSA and PulseAudio probes
+// sleep when there is no sound card), so it runs on a thread of its own while the game starts;
+// the first call that needs the mixer waits for it. Volume settings made before then are kept
+// and applied when it is open.
 
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +22,7 @@ namespace Host
 class AudioEngine
 {
 public:
-    // The single instance; the audio device is opened on the first call.
+    // The single instance; the first call starts opening the audio device in the background.
     static AudioEngine* GetInstance();
     // Closes the device and frees every loaded sound; the next GetInstance opens it again.
     static void End();
@@ -47,9 +53,17 @@ public:
     bool IsEffectPlaying(int id) const;
 
     // Whether a device (real or SDL's dummy or disk driver) is open.
-    bool HasDevice() const { return m_bDevice; }
+    bool HasDevice()
+    {
+        WaitForDevice();
+        return m_bDevice;
+    }
     // The SDL driver in use, or "" when there is no output.
-    const std::string& GetDriverName() const { return m_strDriver; }
+    const std::string& GetDriverName()
+    {
+        WaitForDevice();
+        return m_strDriver;
+    }
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -58,12 +72,18 @@ private:
     enum
     {
         NUM_CHANNELS = 32,
+        // Play ids are serial * CHANNEL_ID_SPAN + channel.
+        CHANNEL_ID_SPAN = 64,
     };
 
     AudioEngine();
     ~AudioEngine();
 
     bool OpenDevice();
+    // Waits for the background open (once) and sets the channels up on the calling thread.
+    void WaitForDevice();
+    // True while the background open has not been waited for.
+    bool IsOpening() const { return m_threadOpen.joinable(); }
     Mix_Chunk* LoadChunk(const char* path);
     int FindChannel(int id) const;
     void ApplyVolume(int channel);
@@ -79,6 +99,11 @@ private:
     std::vector<float> m_vChannelGain;
     // Loaded sounds by resolved path; a failed load is remembered as null so it is reported once.
     std::unordered_map<std::string, Mix_Chunk*> m_mapChunk;
+    std::thread m_threadOpen;
+    // What the open found, logged on the thread that waits for it (the log is not thread-safe).
+    std::vector<std::string> m_vOpenLog;
+    // The one line a player sees without --verbose when there is no sound card.
+    std::string m_strOpenNote;
 
     static AudioEngine* m_pInstance;
     static std::string m_strResourceRoot;

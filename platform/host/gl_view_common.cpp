@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/host/gl_view.h"
 
@@ -97,19 +98,87 @@ std::vector<uint8_t> GLView::ReadPixels() const
     return pixels;
 }
 
+namespace
+{
+
+// libpng reports errors by longjmp; this keeps the jump inside a function that owns nothing
+// that needs a destructor. rows are RGBA; rgb is a row buffer of width * 3 bytes when opaque.
+bool WritePNGRows(FILE* file, const uint8_t* const* rows, int width, int height, bool opaque, std::vector<uint8_t>& rgb)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+    {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // A screenshot is written once and looked at: the fastest zlib level with one cheap
+    // filter is several times faster than libpng's defaults and the file is still small.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* row = rows[y];
+        if (opaque)
+        {
+            const uint8_t* in = row;
+            for (int x = 0; x < width; ++x, in += 4)
+            {
+                rgb[size_t(x) * 3 + 0] = in[0];
+                rgb[size_t(x) * 3 + 1] = in[1];
+                rgb[size_t(x) * 3 + 2] = in[2];
+            }
+            row = rgb.data();
+        }
+        png_write_row(png, const_cast<png_bytep>(row));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
 bool SavePNG(const std::string& path, const uint8_t* rgba, int width, int height)
 {
     if (!rgba || width <= 0 || height <= 0)
     {
         return false;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)width;
-    image.height = (png_uint_32)height;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr) != 0;
+    const size_t stride = size_t(width) * 4;
+    // Fully opaque frames (every screenshot) go out as RGB: a quarter less to compress.
+    bool opaque = true;
+    for (size_t i = 3; i < stride * size_t(height) && opaque; i += 4)
+    {
+        opaque = rgba[i] == 255;
+    }
+    std::vector<const uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+    {
+        rows[size_t(y)] = rgba + stride * size_t(y);
+    }
+    std::vector<uint8_t> rgb(opaque ? size_t(width) * 3 : 0);
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+    {
+        return false;
+    }
+    const bool written = WritePNGRows(file, rows.data(), width, height, opaque, rgb);
+    const bool closed = fclose(file) == 0;
+    if (!written || !closed)
+    {
+        remove(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace Host

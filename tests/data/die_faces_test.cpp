@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/world_dice.h"
 #include "platform/powervr/pod_scene.h"
 #include "tests/data/data_test_util.h"
 #include "tests/support/test_resource.h"
@@ -52,20 +53,10 @@ struct SMat3
 
 constexpr float kHalfPi = 1.57079632679f;
 
-// The game's face reading: the world-up components of the body's X, Y and Z axes; the first
-// beyond 0.707 in magnitude decides.
+// The game's face reading, the world's own, from the body's world-up axis components.
 int ReadFace(const SMat3& body)
 {
-    const float up[3] = {body.m[2][0], body.m[2][1], body.m[2][2]};
-    const int faces[3][2] = {{3, 4}, {5, 2}, {1, 6}};
-    for (int k = 0; k < 3; ++k)
-    {
-        if (std::fabs(up[k]) > 0.707f)
-        {
-            return up[k] > 0 ? faces[k][0] : faces[k][1];
-        }
-    }
-    return 0;
+    return CWorldDice::GetDicePoint(body.m[2][0], body.m[2][1], body.m[2][2]);
 }
 
 struct SDieModel

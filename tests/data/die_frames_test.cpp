@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/world_dice.h"
 #include "engine/graphics/body.h"
 #include "engine/graphics/cache.h"
 #include "engine/graphics/mesh.h"
@@ -28,20 +29,10 @@ using namespace Vantor3D;
 namespace
 {
 
-// The game's face reading from the body's rotation: the world-up components of its X, Y and
-// Z axes; the first beyond 0.707 in magnitude decides.
+// The world's face reading from the body's rotation (the world-up components of its axes).
 int ReadFace(const Matrix3& r)
 {
-    const float up[3] = {r.getCol0().getZ(), r.getCol1().getZ(), r.getCol2().getZ()};
-    const int faces[3][2] = {{3, 4}, {5, 2}, {1, 6}};
-    for (int k = 0; k < 3; ++k)
-    {
-        if (std::fabs(up[k]) > 0.707f)
-        {
-            return up[k] > 0 ? faces[k][0] : faces[k][1];
-        }
-    }
-    return 0;
+    return CWorldDice::GetDicePoint(r.getCol0().getZ(), r.getCol1().getZ(), r.getCol2().getZ());
 }
 
 // Pips: 4-connected blobs of pixels on the die's flat top that are far from its average

@@ -112,7 +112,7 @@ bool SettledDice(int n, Matrix4 out[4], std::string& error)
     return ok;
 }
 
-TEST_F(TableFrame, SettledThrowOnTheTable)
+TEST_F(TableFrame, SettledThrowOnTheTableMatchesItsReference)
 {
     struct stat info;
     if (stat((std::string(V3D_RES_DIR) + "/data_dice/pack/model_ui.tar").c_str(), &info) != 0)

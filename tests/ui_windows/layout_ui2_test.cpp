@@ -357,6 +357,31 @@ TEST_F(LayoutTest, ATruncatedFileEndsCleanly)
     }
 }
 
+TEST_F(LayoutTest, WildPositionsFromAFileStillHitTestAndRoute)
+{
+    CRecordingWindow w;
+    ParseText(w, "*UI2_FORMAT 1\n"
+                 "*WIN_UI \"huge\" { *TM_XY 5333333333333333333333333333 -4e38 *TM_WH 2000000000 5 }\n"
+                 "*WIDGET_BUTTON 'big' { *TM_XY -3e38 nan *TM_WH 2147483647 2147483647 }\n"
+                 "*WIDGET_PICTURE 'inf' { *TM_XY inf -inf *TM_WH -5 -5 }\n");
+    ASSERT_EQ(w.m_vWidget.size(), 2u);
+    // Nothing lies at ordinary points; the conversions saturate instead of overflowing (the
+    // sanitiser build checks that part).
+    const float points[][2] = {{10.0f, 10.0f}, {-1e9f, 1e9f}, {3e38f, -3e38f}, {0.0f, 0.0f}};
+    for (const auto& p : points)
+    {
+        EXPECT_EQ(w.FindWidgetAtPos(p[0], p[1]), nullptr) << p[0] << ", " << p[1];
+    }
+    w.SetScissor(0, 0, 800, 600, true);
+    EXPECT_EQ(w.FindWidgetAtPos(1.0f, 1.0f), nullptr);
+    w.PopupUI(true, false, false);
+    Down(100, 100);
+    Move(300, 500);
+    Up(300, 500);
+    Frame(1.0);
+    EXPECT_EQ(w.Heard(), "outside");
+}
+
 TEST(LayoutHelpers, SectionKeywordsAndLineNumbers)
 {
     EXPECT_EQ(LayoutSectionStyle("*WIDGET_TEXT_DC"), (uint32_t)WIDGET_STYLE_TEXT);

@@ -169,6 +169,11 @@ struct SHandoverCase
     bool scrolls;
 };
 
+void PrintTo(const SHandoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HandoverTest : public ScrollTest, public ::testing::WithParamInterface<SHandoverCase>
 {
 };

@@ -71,6 +71,11 @@ struct SBelowCase
     int drawn;
 };
 
+void PrintTo(const SBelowCase& c, std::ostream* os)
+{
+    *os << (c.updateBelow ? "update" : "no update") << ", " << (c.drawBelow ? "draw" : "no draw");
+}
+
 class StackBelowTest : public WindowTest, public ::testing::WithParamInterface<SBelowCase>
 {
 };

@@ -18,6 +18,11 @@ struct SReleaseCase
     bool command;
 };
 
+void PrintTo(const SReleaseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TapMarginTest : public WindowTest, public ::testing::WithParamInterface<SReleaseCase>
 {
 };

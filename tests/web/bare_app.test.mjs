@@ -37,6 +37,27 @@ test("the page loads its data behind a progress bar, then shows frames in place 
     await page.close();
 });
 
+test("on a slow line the progress bar climbs while the data arrives", async () => {
+    const page = await browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    // About 1.5 MB/s: the compressed data takes a second or two.
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 20, downloadThroughput: 1.5e6, uploadThroughput: 1e6 });
+    await page.goto(await baseUrl(), { waitUntil: "domcontentloaded" });
+    const values = [];
+    for (let i = 0; i < 600; ++i) {
+        const [value, frames] = await page.evaluate(() => [Number(document.getElementById("bar").getAttribute("aria-valuenow")), window.dicebowl.frames]);
+        if (values[values.length - 1] !== value) values.push(value);
+        if (frames > 0) break;
+        await sleep(25);
+    }
+    const between = values.filter((v) => v > 0 && v < 100);
+    assert.ok(between.length >= 3, `progress seen: ${values.join(", ")}`);
+    assert.deepEqual(values, [...values].sort((a, b) => a - b), "it never goes back");
+    assert.equal(values[values.length - 1], 100);
+    await page.close();
+});
+
 test("the browser draws the frame the desktop program draws", async () => {
     const { page } = await openGame(browser, { waitFrames: 10 });
     const shot = decodePng(fs.readFileSync(await screenshot(page, "bare_browser.png")));

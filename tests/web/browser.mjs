@@ -114,3 +114,33 @@ export async function screenshot(page, name) {
     await page.screenshot({ path: file });
     return file;
 }
+
+// A screenshot against the reference tests/golden/web/NAME. A missing reference fails every
+// time (the frame is left in the build as new_NAME for looking at); V3D_UPDATE_GOLDEN=1 rewrites
+// the reference from the frame and fails too, so that each new one is looked at first.
+export async function compareWithGolden(shotFile, name, { tolerance = 8, outlierShare = 0.002 } = {}) {
+    const { decodePng, compareImages } = await import("./png.mjs");
+    const reference = path.join(SOURCE_DIR, "tests", "golden", "web", name);
+    if (process.env.V3D_UPDATE_GOLDEN === "1") {
+        fs.mkdirSync(path.dirname(reference), { recursive: true });
+        fs.copyFileSync(shotFile, reference);
+        return { match: false, message: `reference ${reference} rewritten from this frame: look at it, then commit it` };
+    }
+    if (!fs.existsSync(reference)) {
+        const candidate = path.join(OUT_DIR, `new_${name}`);
+        fs.copyFileSync(shotFile, candidate);
+        return { match: false, message: `no reference ${reference}; this frame is in ${candidate} (look at it, copy it there and commit it)` };
+    }
+    const diff = compareImages(decodePng(fs.readFileSync(shotFile)), decodePng(fs.readFileSync(reference)), tolerance);
+    if (!diff.sameSize) {
+        fs.copyFileSync(shotFile, path.join(OUT_DIR, `actual_${name}`));
+        return { match: false, message: `size differs from ${reference}` };
+    }
+    const match = diff.badShare <= outlierShare;
+    if (!match) fs.copyFileSync(shotFile, path.join(OUT_DIR, `actual_${name}`));
+    return {
+        match,
+        message: `${(diff.badShare * 100).toFixed(3)}% of the pixels differ from ${reference} by more than ${tolerance} (mean ${diff.mean.toFixed(2)})` +
+            (match ? "" : `; this frame is in ${path.join(OUT_DIR, `actual_${name}`)}`),
+    };
+}

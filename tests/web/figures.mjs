@@ -1,5 +1,5 @@
 // Figures of the browser build, printed as a table (not a test: it takes about a minute).
-//   node tests/web/figures.mjs [build folder]
+//   node tests/web/figures.mjs [build folder]      (FIGURES_DEMO=effects: the effects demo on both sides)
 // Sizes of what the page downloads (raw and gzip), the time from navigation to the first
 // frame (median of fresh loads), and the frame cost in headless Chromium against the desktop
 // program on the same machine: CPU time per frame of all the browser's processes (the GPU
@@ -18,7 +18,12 @@ if (missing) {
     console.log(`figures skipped: ${missing}`);
     process.exit(77);
 }
-const query = process.env.FIGURES_QUERY || "";
+const demo = process.env.FIGURES_DEMO || "";
+if (demo && !/^[a-z0-9_]+$/.test(demo)) {
+    console.error("figures: FIGURES_DEMO is a demo name such as effects");
+    process.exit(2);
+}
+const query = demo ? `demo=${demo}` : "";
 const seconds = Number(process.env.FIGURES_SECONDS || 10);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -88,7 +93,7 @@ firstFrames.sort((a, b) => a - b);
 // in between, without the start-up.
 function desktopCpu(frames) {
     const program = path.join(BINARY_DIR, "dicebowl");
-    const out = execFileSync("bash", ["-c", `"$0" --headless --frames ${frames} --size 540x960 --resources "$1" >/dev/null 2>&1; times`,
+    const out = execFileSync("bash", ["-c", `"$0" --headless --frames ${frames} --size 540x960 --resources "$1" ${demo ? "--demo " + demo : ""} >/dev/null 2>&1; times`,
         program, path.join(BINARY_DIR, "res")], { env: { ...process.env, MESA_GLES_VERSION_OVERRIDE: "2.0", SDL_AUDIODRIVER: "dummy" } }).toString();
     const line = out.trim().split("\n")[1];
     const [user, sys] = line.split(/\s+/).map((t) => {
@@ -109,6 +114,7 @@ const desktopCpuPerFrame = ((longCpu - shortCpu) * 1000) / (longFrames - shortFr
 const desktopWallPerFrame = (longWall - shortWall) / (longFrames - shortFrames);
 
 console.log("");
+console.log(`program: ${demo ? "the " + demo + " demo" : "the game"}`);
 console.log(`navigation to first frame: median ${firstFrames[2].toFixed(0)} ms (of 5 loads: ${firstFrames.map((t) => t.toFixed(0)).join(", ")})`);
 console.log("");
 console.log("| per frame | headless Chromium | desktop program | ratio |");
