@@ -98,6 +98,10 @@ void Application::HandleWindowEvent(ApplicationDelegate* delegate, int event)
     case SDL_WINDOWEVENT_RESIZED:
         if (view && view->RefreshSize())
         {
+            if (m_pRecorder)
+            {
+                m_pRecorder->Resize(int(view->GetFrameSize().width), int(view->GetFrameSize().height));
+            }
             delegate->ApplicationScreenSizeChanged(view->GetFramebufferWidth(), view->GetFramebufferHeight());
         }
         break;
@@ -198,6 +202,18 @@ void Application::PlayScriptEvent(ApplicationDelegate* delegate, const ScriptEve
         break;
     case ScriptEvent::CANCEL:
         m_input.CancelAll();
+        break;
+    case ScriptEvent::SIZE:
+        // The same road as the window being resized; a window manager may take a moment, and
+        // then the window's own size event carries it on.
+        if (GLView* view = Director::GetInstance()->GetOpenGLView())
+        {
+            if (view->GetWindow())
+            {
+                SDL_SetWindowSize(view->GetWindow(), event.width, event.height);
+            }
+        }
+        HandleWindowEvent(delegate, SDL_WINDOWEVENT_SIZE_CHANGED);
         break;
     }
 }

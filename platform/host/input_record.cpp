@@ -56,6 +56,9 @@ std::string FormatScriptEvent(const ScriptEvent& e)
     case ScriptEvent::CANCEL:
         line += "cancel";
         break;
+    case ScriptEvent::SIZE:
+        line += "size " + std::to_string(e.width) + " " + std::to_string(e.height);
+        break;
     case ScriptEvent::KEY:
         line += "key back";
         break;
@@ -266,6 +269,15 @@ void InputRecorder::Pause()
     e.kind = ScriptEvent::PAUSE;
     Write(e);
     m_fingers.clear();
+}
+
+void InputRecorder::Resize(int width, int height)
+{
+    ScriptEvent e;
+    e.kind = ScriptEvent::SIZE;
+    e.width = width;
+    e.height = height;
+    Write(e);
 }
 
 void InputRecorder::Resume()

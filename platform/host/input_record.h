@@ -48,6 +48,8 @@ public:
     void Key(int code);
     void Pause();
     void Resume();
+    // The window's new size in points.
+    void Resize(int width, int height);
     void OnInputTouch(Input::Phase phase, int id, Vec2 at) override { Touch(phase, id, at); }
     void OnInputCancel() override { Cancel(); }
     void OnInputKey(int code) override { Key(code); }

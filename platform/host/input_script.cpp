@@ -364,6 +364,19 @@ bool InputScript::ParseLines(const std::string& text, std::string& error, bool& 
                 }
             }
         }
+        else if (verb == "size")
+        {
+            long width = 0;
+            long height = 0;
+            if (args != 2 || !ParseWhole(w[2], width) || !ParseWhole(w[3], height) || width < 16 || height < 16 ||
+                width > 16384 || height > 16384)
+            {
+                return wrongArgs("the window's new size: WIDTH HEIGHT (16 to 16384 each)");
+            }
+            e.kind = ScriptEvent::SIZE;
+            e.width = int(width);
+            e.height = int(height);
+        }
         else if (verb == "screenshot")
         {
             if (args != 1)
@@ -375,7 +388,7 @@ bool InputScript::ParseLines(const std::string& text, std::string& error, bool& 
         }
         else
         {
-            error = At(lineNo) + "\"" + verb + "\" is not an event (down, move, up, cancel, key, pause, resume, screenshot, quit)";
+            error = At(lineNo) + "\"" + verb + "\" is not an event (down, move, up, cancel, key, pause, resume, size, screenshot, quit)";
             return false;
         }
         m_vEvents.push_back(e);

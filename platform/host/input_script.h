@@ -32,6 +32,7 @@
 //   setting  dice 3 sound 1 the saved settings it started from (dice count, sound volume)
 //   0        down 0 270 760 @0.000
 //   12       cancel         @0.520   every finger lifted at once (the window lost the pointer)
+//   40       size 600 900   the window was resized to 600 x 900 points
 //
 // and lets any event end with "@SECONDS", the wall-clock time since the start of the
 // recording at which it happened (a replay in a window waits for it).
@@ -57,6 +58,7 @@ struct ScriptEvent
         SCREENSHOT,
         QUIT,
         CANCEL,
+        SIZE,
     };
 
     int frame = 0;
@@ -65,6 +67,9 @@ struct ScriptEvent
     Vec2 at;
     // KEY: the host key code.
     int key = 0;
+    // SIZE: the window's new size in points.
+    int width = 0;
+    int height = 0;
     // SCREENSHOT: the PNG file to write after the frame is drawn.
     std::string file;
     // Line in the script, for messages.

@@ -130,7 +130,7 @@ TEST(InputScript, LoadNamesTheFileInItsErrors)
         std::ofstream(path) << "dicebowl-input 1\n3 fly\n";
     }
     EXPECT_FALSE(script.Load(path, error));
-    EXPECT_EQ(path + ": line 2: \"fly\" is not an event (down, move, up, cancel, key, pause, resume, screenshot, quit)", error);
+    EXPECT_EQ(path + ": line 2: \"fly\" is not an event (down, move, up, cancel, key, pause, resume, size, screenshot, quit)", error);
     {
         std::ofstream(path) << "dicebowl-input 1\n3 quit\n";
     }

@@ -82,7 +82,7 @@ std::string Join(const std::vector<std::string>& lines)
 }
 
 // Two throws in a 90 x 160 window: one with four dice, then one die less and the other colour,
-// and a throw with three.
+// and a throw with three; the window is resized at the end.
 const char* const GAME = "dicebowl-input 1\n"
                          "30 down 0 45 80\n"
                          "34 up 0 45 80\n"
@@ -100,6 +100,7 @@ const char* const GAME = "dicebowl-input 1\n"
                          "752 move 0 46.5 107\n"
                          "754 move 0 47 93\n"
                          "755 up 0 47.5 83\n"
+                         "1200 size 100 150\n"
                          "1300 quit\n";
 
 class ReplayProgram : public ::testing::Test
@@ -149,6 +150,7 @@ TEST_F(ReplayProgram, ARecordedGameReplaysToTheSameThrowsAndTheSameLastFrameEver
     // The test's save folder was empty: the game started from its defaults, without a file.
     EXPECT_EQ(std::string::npos, s_recording.find("\nsetting ")) << s_recording;
     EXPECT_NE(std::string::npos, s_recording.find("\n755 up 0 47.5 83 @")) << s_recording;
+    EXPECT_NE(std::string::npos, s_recording.find("\n1200 size 100 150 @")) << s_recording;
     EXPECT_NE(std::string::npos, s_recording.find("\n1300 quit @")) << s_recording;
 
     const std::string recorded = ReadAll(OUT + "/" + P + "rec.png");

@@ -68,14 +68,20 @@ TEST(ReplayScript, EveryEventAndTheSetupReadBackAsWritten)
         Event(3, ScriptEvent::DOWN, 7, 1.0e-3f, -12.5f, 0.0501),
         Event(4, ScriptEvent::UP, 0, 271.0f, 420.25f, 1234.5),
         Event(4, ScriptEvent::CANCEL),
+        Event(5, ScriptEvent::SIZE),
         Event(9, ScriptEvent::KEY, 0, 0, 0, 2.0),
         Event(10, ScriptEvent::PAUSE),
         Event(70, ScriptEvent::RESUME, 0, 0, 0, 9.999),
         Event(71, ScriptEvent::QUIT, 0, 0, 0, 10.0),
     };
     std::string text = "dicebowl-input 2\n" + Host::FormatScriptSetup(setup);
-    for (const ScriptEvent& e : events)
+    for (ScriptEvent e : events)
     {
+        if (e.kind == ScriptEvent::SIZE)
+        {
+            e.width = 600;
+            e.height = 16384;
+        }
         text += Host::FormatScriptEvent(e) + "\n";
     }
     InputScript script;
@@ -98,6 +104,11 @@ TEST(ReplayScript, EveryEventAndTheSetupReadBackAsWritten)
         SCOPED_TRACE(Host::FormatScriptEvent(a));
         EXPECT_EQ(a.frame, b.frame);
         EXPECT_EQ(a.kind, b.kind);
+        if (a.kind == ScriptEvent::SIZE)
+        {
+            EXPECT_EQ(600, b.width);
+            EXPECT_EQ(16384, b.height);
+        }
         if (a.kind == ScriptEvent::DOWN || a.kind == ScriptEvent::MOVE || a.kind == ScriptEvent::UP)
         {
             EXPECT_EQ(a.finger, b.finger);
@@ -150,6 +161,7 @@ TEST(ReplayScript, TheRecorderWritesWhatTheLayersWereHandedWithItsFrameAndTime)
     recorder.Key(12345);
     recorder.Pause();
     recorder.SetFrame(30, 2.0);
+    recorder.Resize(600, 900);
     recorder.Resume();
     ASSERT_TRUE(recorder.Finish(31));
 
@@ -159,7 +171,7 @@ TEST(ReplayScript, TheRecorderWritesWhatTheLayersWereHandedWithItsFrameAndTime)
     EXPECT_EQ("fr", script.GetSetup().language);
     EXPECT_EQ(300, script.GetSetup().width);
     const std::vector<ScriptEvent>& e = script.GetEvents();
-    ASSERT_EQ(11u, e.size()) << ReadAll(path);
+    ASSERT_EQ(12u, e.size()) << ReadAll(path);
     EXPECT_EQ(ScriptEvent::DOWN, e[0].kind);
     EXPECT_EQ(0, e[0].finger);
     EXPECT_EQ(5, e[0].frame);
@@ -176,10 +188,13 @@ TEST(ReplayScript, TheRecorderWritesWhatTheLayersWereHandedWithItsFrameAndTime)
     EXPECT_EQ(8, e[6].frame);
     EXPECT_EQ(ScriptEvent::KEY, e[7].kind);
     EXPECT_EQ(ScriptEvent::PAUSE, e[8].kind);
-    EXPECT_EQ(ScriptEvent::RESUME, e[9].kind);
-    EXPECT_EQ(30, e[9].frame);
-    EXPECT_EQ(ScriptEvent::QUIT, e[10].kind);
-    EXPECT_EQ(31, e[10].frame);
+    EXPECT_EQ(ScriptEvent::SIZE, e[9].kind);
+    EXPECT_EQ(600, e[9].width);
+    EXPECT_EQ(900, e[9].height);
+    EXPECT_EQ(ScriptEvent::RESUME, e[10].kind);
+    EXPECT_EQ(30, e[10].frame);
+    EXPECT_EQ(ScriptEvent::QUIT, e[11].kind);
+    EXPECT_EQ(31, e[11].frame);
     std::remove(path.c_str());
 }
 
@@ -249,6 +264,7 @@ TEST(ReplayScript, ADamagedRecordingIsKeptUpToItsFirstBadLineOrRefused)
          "line 8: \"\x01\x02garbage\" is not a frame number"},
         {"an event out of order", Lines(1, 8) + "40 move 0 1 1\n" + Lines(9, 11), true, 3,
          "line 9: frame 40 comes before frame 90"},
+        {"a window size too small", Lines(1, 7) + "50 size 8 8\n" + Lines(8, 11), true, 2, "line 8: \"size\" takes"},
         {"a bad time", Lines(1, 6) + "33 move 0 135 239 @soon\n" + Lines(7, 11), true, 1,
          "line 7: \"@soon\" is not a time"},
         {"a finger lifted that is not down", Lines(1, 7) + "40 up 0 1 1\n", true, 2, "line 8: finger 0 is not down"},
