@@ -103,24 +103,22 @@ const char* const GAME = "dicebowl-input 1\n"
                          "1200 size 100 150\n"
                          "1300 quit\n";
 
+// The game as a recording would hold it, written by hand (no times): the tests that damage or
+// edit a recording need no recorded run first. first: only up to the first throw's rest.
+std::string HandRecording(bool first, const std::string& setting = "")
+{
+    std::string events = std::string(GAME).substr(std::string(GAME).find('\n') + 1);
+    if (first)
+    {
+        events = events.substr(0, events.find("700 ")) + "620 quit\n";
+    }
+    return "dicebowl-input 2\nwindow 90 160\nlanguage en\nseed 4242\n" + setting + events;
+}
+
 class ReplayProgram : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        struct stat st;
-        if (stat(PROGRAM.c_str(), &st) != 0)
-        {
-            return;
-        }
-        mkdir(OUT.c_str(), 0755);
-        WriteAll(OUT + "/" + P + "game.txt", GAME);
-        // A fixed seed, so that the test sees the same throws every time it runs.
-        s_record = Dicebowl("--headless --size 90x160 --seed 4242 --input " + P + "game.txt --record " + P + "rec.txt --screenshot " + P + "rec.png",
-                            "record");
-        s_recording = ReadAll(OUT + "/" + P + "rec.txt");
-    }
-
+    static void SetUpTestSuite() { mkdir(OUT.c_str(), 0755); }
     static void TearDownTestSuite() { std::system(("rm -rf " + OUT + "/" + P + "*").c_str()); }
 
     void SetUp() override
@@ -130,28 +128,28 @@ protected:
         {
             GTEST_SKIP() << "dicebowl is not built";
         }
-        ASSERT_EQ(0, s_record.status) << s_record.log;
-        ASSERT_EQ(2u, Throws(s_record.log).size()) << s_record.log;
     }
-
-    static SRun s_record;
-    static std::string s_recording;
 };
-
-SRun ReplayProgram::s_record;
-std::string ReplayProgram::s_recording;
 
 TEST_F(ReplayProgram, ARecordedGameReplaysToTheSameThrowsAndTheSameLastFrameEveryTime)
 {
-    EXPECT_EQ(0u, s_recording.find("dicebowl-input 2\n")) << s_recording;
-    EXPECT_NE(std::string::npos, s_recording.find("\nwindow 90 160\n")) << s_recording;
-    EXPECT_NE(std::string::npos, s_recording.find("\nseed 4242\n")) << s_recording;
-    EXPECT_NE(std::string::npos, s_recording.find("\nlanguage ")) << s_recording;
+    WriteAll(OUT + "/" + P + "game.txt", GAME);
+    // A fixed seed, so that the test sees the same throws every time it runs.
+    const SRun record = Dicebowl("--headless --size 90x160 --seed 4242 --input " + P + "game.txt --record " + P +
+                                     "rec.txt --screenshot " + P + "rec.png",
+                                 "record");
+    ASSERT_EQ(0, record.status) << record.log;
+    ASSERT_EQ(2u, Throws(record.log).size()) << record.log;
+    const std::string recording = ReadAll(OUT + "/" + P + "rec.txt");
+    EXPECT_EQ(0u, recording.find("dicebowl-input 2\n")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\nwindow 90 160\n")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\nseed 4242\n")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\nlanguage ")) << recording;
     // The test's save folder was empty: the game started from its defaults, without a file.
-    EXPECT_EQ(std::string::npos, s_recording.find("\nsetting ")) << s_recording;
-    EXPECT_NE(std::string::npos, s_recording.find("\n755 up 0 47.5 83 @")) << s_recording;
-    EXPECT_NE(std::string::npos, s_recording.find("\n1200 size 100 150 @")) << s_recording;
-    EXPECT_NE(std::string::npos, s_recording.find("\n1300 quit @")) << s_recording;
+    EXPECT_EQ(std::string::npos, recording.find("\nsetting ")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\n755 up 0 47.5 83 @")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\n1200 size 100 150 @")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\n1300 quit @")) << recording;
 
     const std::string recorded = ReadAll(OUT + "/" + P + "rec.png");
     ASSERT_FALSE(recorded.empty());
@@ -162,7 +160,7 @@ TEST_F(ReplayProgram, ARecordedGameReplaysToTheSameThrowsAndTheSameLastFrameEver
         std::remove((OUT + "/" + shot).c_str());
         const SRun r = Dicebowl("--headless --replay " + P + "rec.txt --screenshot " + shot, "replay" + std::to_string(i));
         ASSERT_EQ(0, r.status) << r.log;
-        EXPECT_EQ(Join(Throws(s_record.log)), Join(Throws(r.log)));
+        EXPECT_EQ(Join(Throws(record.log)), Join(Throws(r.log)));
         EXPECT_TRUE(ReadAll(OUT + "/" + shot) == recorded) << "the last frame differs from the recording's";
     }
 }
@@ -170,11 +168,7 @@ TEST_F(ReplayProgram, ARecordedGameReplaysToTheSameThrowsAndTheSameLastFrameEver
 TEST_F(ReplayProgram, AReplayStartsFromTheRecordedSettingsAndLeavesTheSaveFileAlone)
 {
     // One die, sound off: the first throw of the game then throws one die.
-    std::string edited = s_recording;
-    const size_t seed = edited.find("seed 4242\n");
-    ASSERT_NE(std::string::npos, seed);
-    edited.insert(seed + 10, "setting dice 1 sound 0\n");
-    WriteAll(OUT + "/" + P + "one_die.txt", edited);
+    WriteAll(OUT + "/" + P + "one_die.txt", HandRecording(true, "setting dice 1 sound 0\n"));
     // The folder the replay would save into if it used the player's own file.
     const std::string save = OUT + "/" + P + "data_one_die/dicebowl/dice.sav";
     std::remove(save.c_str());
@@ -189,36 +183,45 @@ TEST_F(ReplayProgram, AReplayStartsFromTheRecordedSettingsAndLeavesTheSaveFileAl
 
 TEST_F(ReplayProgram, AMovedReleasePointThrowsDifferentlyAndStillPlays)
 {
-    std::string edited = s_recording;
+    const std::string original = HandRecording(true);
+    std::string edited = original;
     // The throw's speed comes from the last two finger samples before the lift: the last move
     // and the release, put further to the side, send the dice another way.
-    const size_t move = edited.find("\n104 move 0 45.6 93 ");
+    const size_t move = edited.find("\n104 move 0 45.6 93\n");
     ASSERT_NE(std::string::npos, move) << edited;
-    edited.replace(move, 20, "\n104 move 0 60 93 ");
-    const size_t up = edited.find("\n105 up 0 46 83 ");
+    edited.replace(move, 20, "\n104 move 0 60 93\n");
+    const size_t up = edited.find("\n105 up 0 46 83\n");
     ASSERT_NE(std::string::npos, up) << edited;
-    edited.replace(up, 16, "\n105 up 0 66 83 ");
+    edited.replace(up, 16, "\n105 up 0 66 83\n");
+    WriteAll(OUT + "/" + P + "original.txt", original);
     WriteAll(OUT + "/" + P + "moved.txt", edited);
+    const SRun base = Dicebowl("--headless --replay " + P + "original.txt --screenshot " + P + "original.png", "original");
+    ASSERT_EQ(0, base.status) << base.log;
+    ASSERT_EQ(1u, Throws(base.log).size()) << base.log;
     const SRun r = Dicebowl("--headless --replay " + P + "moved.txt --screenshot " + P + "moved.png", "moved");
     ASSERT_EQ(0, r.status) << r.log;
     const std::vector<std::string> throws = Throws(r.log);
-    ASSERT_EQ(2u, throws.size()) << r.log;
+    ASSERT_EQ(1u, throws.size()) << r.log;
     // The throw's velocity (logged by the game as it throws) is what the release point moves;
     // the faces may by chance agree.
     const std::regex velocity("throw Dice: \\([^)]*\\)");
     std::smatch a;
     std::smatch b;
-    ASSERT_TRUE(std::regex_search(s_record.log, a, velocity)) << s_record.log;
+    ASSERT_TRUE(std::regex_search(base.log, a, velocity)) << base.log;
     ASSERT_TRUE(std::regex_search(r.log, b, velocity)) << r.log;
     EXPECT_NE(a.str(), b.str());
-    EXPECT_FALSE(ReadAll(OUT + "/" + P + "moved.png") == ReadAll(OUT + "/" + P + "rec.png"));
+    EXPECT_FALSE(ReadAll(OUT + "/" + P + "moved.png") == ReadAll(OUT + "/" + P + "original.png"));
 }
 
 TEST_F(ReplayProgram, DamagedRecordingsPlayAsFarAsTheyGoOrAreRefusedNamingTheLine)
 {
-    const size_t secondThrow = s_recording.find("\n740 down");
-    const size_t header = s_recording.find('\n');
+    const std::string recording = HandRecording(false);
+    const size_t secondThrow = recording.find("\n740 down");
+    // Damage right after the tap that opens the dice screen: nothing is thrown before it.
+    const size_t afterTap = recording.find("\n90 down");
+    const size_t header = recording.find('\n');
     ASSERT_NE(std::string::npos, secondThrow);
+    ASSERT_NE(std::string::npos, afterTap);
     struct Case
     {
         const char* tag;
@@ -230,12 +233,12 @@ TEST_F(ReplayProgram, DamagedRecordingsPlayAsFarAsTheyGoOrAreRefusedNamingTheLin
     };
     const std::vector<Case> cases = {
         // Cut inside the second throw's first line: the first throw plays and settles.
-        {"cut", s_recording.substr(0, secondThrow + 6), 0, "is not an event", 1},
-        {"junk", s_recording.substr(0, secondThrow + 1) + "%%%% junk %%%%\n" + s_recording.substr(secondThrow + 1), 0,
-         "\"%%%%\" is not a frame number", 1},
-        {"order", s_recording.substr(0, secondThrow + 1) + "3 move 0 1 1\n" + s_recording.substr(secondThrow + 1), 0,
-         "frame 3 comes before frame", 1},
-        {"no_header", s_recording.substr(header + 1), 2, "an input script begins with the line \"dicebowl-input", 0},
+        {"cut", recording.substr(0, secondThrow + 7), 0, "line 16: \"do\" is not an event", 1},
+        {"junk", recording.substr(0, afterTap + 1) + "%%%% junk %%%%\n" + recording.substr(afterTap + 1), 0,
+         "line 7: \"%%%%\" is not a frame number", 0},
+        {"order", recording.substr(0, afterTap + 1) + "3 move 0 1 1\n" + recording.substr(afterTap + 1), 0,
+         "line 7: frame 3 comes before frame 34", 0},
+        {"no_header", recording.substr(header + 1), 2, "line 1: an input script begins with the line", 0},
         {"not_recording", GAME, 2, "no seed line", 0},
     };
     for (const Case& c : cases)
