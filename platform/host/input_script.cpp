@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/host/file_utils.h"
+#include "platform/host/host_options.h"
 #include "platform/host/node.h"
 
 namespace Host
@@ -75,6 +76,15 @@ std::string At(int line)
     return "line " + std::to_string(line) + ": ";
 }
 
+// Window sides as the --size option takes them.
+bool IsSide(long side)
+{
+    return side >= HostOptions::MIN_SIDE && side <= HostOptions::MAX_SIDE;
+}
+
+const std::string SIDES =
+    " (" + std::to_string(HostOptions::MIN_SIDE) + " to " + std::to_string(HostOptions::MAX_SIDE) + " each)";
+
 bool ParseSeconds(const std::string& word, double& out)
 {
     if (word.empty())
@@ -118,10 +128,9 @@ bool ParseSetupLine(const std::vector<std::string>& w, int lineNo, bool beforeEv
             error = At(lineNo) + "a second window line";
             return false;
         }
-        if (w.size() != 3 || !ParseWhole(w[1], a) || !ParseWhole(w[2], b) || a < 16 || b < 16 || a > 16384 ||
-            b > 16384)
+        if (w.size() != 3 || !ParseWhole(w[1], a) || !ParseWhole(w[2], b) || !IsSide(a) || !IsSide(b))
         {
-            error = At(lineNo) + "\"window\" takes the window size: WIDTH HEIGHT (16 to 16384 each)";
+            error = At(lineNo) + "\"window\" takes the window size: WIDTH HEIGHT" + SIDES;
             return false;
         }
         setup.width = int(a);
@@ -368,10 +377,9 @@ bool InputScript::ParseLines(const std::string& text, std::string& error, bool& 
         {
             long width = 0;
             long height = 0;
-            if (args != 2 || !ParseWhole(w[2], width) || !ParseWhole(w[3], height) || width < 16 || height < 16 ||
-                width > 16384 || height > 16384)
+            if (args != 2 || !ParseWhole(w[2], width) || !ParseWhole(w[3], height) || !IsSide(width) || !IsSide(height))
             {
-                return wrongArgs("the window's new size: WIDTH HEIGHT (16 to 16384 each)");
+                return wrongArgs(("the window's new size: WIDTH HEIGHT" + SIDES).c_str());
             }
             e.kind = ScriptEvent::SIZE;
             e.width = int(width);

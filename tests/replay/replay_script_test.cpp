@@ -80,7 +80,7 @@ TEST(ReplayScript, EveryEventAndTheSetupReadBackAsWritten)
         if (e.kind == ScriptEvent::SIZE)
         {
             e.width = 600;
-            e.height = 16384;
+            e.height = 8192;
         }
         text += Host::FormatScriptEvent(e) + "\n";
     }
@@ -107,7 +107,7 @@ TEST(ReplayScript, EveryEventAndTheSetupReadBackAsWritten)
         if (a.kind == ScriptEvent::SIZE)
         {
             EXPECT_EQ(600, b.width);
-            EXPECT_EQ(16384, b.height);
+            EXPECT_EQ(8192, b.height);
         }
         if (a.kind == ScriptEvent::DOWN || a.kind == ScriptEvent::MOVE || a.kind == ScriptEvent::UP)
         {
@@ -276,6 +276,8 @@ TEST(ReplayScript, ADamagedRecordingIsKeptUpToItsFirstBadLineOrRefused)
         {"a seed too large", Lines(1, 3) + "seed 99999999999\n" + Lines(5, 11), false, 0, "line 4: \"seed\" takes"},
         {"two seeds", Lines(1, 4) + "seed 5\n" + Lines(5, 11), false, 0, "line 5: a second seed line"},
         {"a bad window", "dicebowl-input 2\nwindow 0 480\n" + Lines(3, 11), false, 0, "line 2: \"window\" takes"},
+        {"a window larger than a window can be", "dicebowl-input 2\nwindow 540 8193\n" + Lines(3, 11), false, 0,
+         "line 2: \"window\" takes the window size: WIDTH HEIGHT (16 to 8192 each)"},
         {"a bad setting", Lines(1, 4) + "setting dice 7 sound 1\n" + Lines(6, 11), false, 0,
          "line 5: \"setting\" takes dice 1 to 4"},
         {"a language that is not a code", "dicebowl-input 2\nlanguage ../../etc\n" + Lines(3, 11), false, 0,
