@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/app_bare.h"
 #include "app/app_factory.h"
 #include "app/host/dice_controller.h"
 #include "engine/core/app_engine.h"
@@ -15,6 +16,8 @@ namespace
 const SDemoEntry kDemos[] = {
     {"effects", "shadow maps, cascades, planar stencil shadows and water, in turn", CreateDemoEffects},
     {"ui", "windows: a scrolling list, a message box, the HUD and a repeating button", CreateDemoUI},
+    {"bare", "the bare engine app: frame loop and touch slots on a cleared screen (start-up comparisons)",
+     CreateBareApplication},
 };
 
 } // namespace

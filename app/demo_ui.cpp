@@ -9,6 +9,7 @@
 #include "engine/graphics/render_engine.h"
 #include "engine/ui/hud.h"
 #include "engine/ui/message_box.h"
+#include "engine/ui/touch.h"
 #include "engine/ui/widget_kinds.h"
 
 using namespace Vantor3D;
@@ -134,6 +135,10 @@ void CDemoUIList::DoScroll(float dx, float dy, float seconds, int phase)
 {
     (void)dx;
     CWinUI::DoScroll(0.0f, dy, seconds, phase);
+    if (phase == EVENT_TOUCH_UP)
+    {
+        HostLog("ui demo: list let go at %.0f, %s", m_fY, m_bInertia ? "gliding" : "springing back");
+    }
 }
 
 void CDemoUIList::DoCommand(CWidget* widget)

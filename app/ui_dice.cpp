@@ -25,6 +25,7 @@ constexpr uint32_t ID_FINGER_1 = MakeFourCC('1', '_', 'd', 'i');
 constexpr uint32_t ID_BACKGROUND = MakeFourCC('b', 'g', '_', 'm');
 constexpr uint32_t ID_RESULT = MakeFourCC('t', '_', 'p', 't');
 constexpr uint32_t ID_HINT = MakeFourCC('t', '_', 'h', 't');
+constexpr uint32_t ID_HINT_BAND = MakeFourCC('t', '_', 'h', 'b');
 constexpr uint32_t ID_HISTORY_CAPTION = MakeFourCC('t', '_', 'h', 'i');
 constexpr uint32_t ID_HISTORY = MakeFourCC('h', 'i', 's', 't');
 constexpr uint32_t ID_ADD = MakeFourCC('_', 'a', 'd', 'd');
@@ -81,6 +82,7 @@ CUIDice::CUIDice() : CWinUI("data_dice/ui/dice.ui2")
     }
     SetWidgetShow(ID_RESULT, false, 0.0f);
     SetWidgetShow(ID_HINT, false, 0.0f);
+    SetWidgetShow(ID_HINT_BAND, false, 0.0f);
     SetWidgetEnable(ID_FACE_SHEET, false);
     SetWidgetShow(ID_FACE_SHEET, false, 0.0f);
     SetWidgetText(ID_HISTORY_CAPTION, Localized("History").c_str());
@@ -111,6 +113,7 @@ void CUIDice::ShowDiceWidget(uint32_t id, bool show)
     if (id == ID_RESULT && !show)
     {
         SetWidgetShow(ID_HINT, false, 0.0f);
+        SetWidgetShow(ID_HINT_BAND, false, 0.0f);
     }
 }
 
@@ -365,6 +368,7 @@ void CUIDice::ShowResult(const CFlag& flag, const char* text, int leaning)
         SetWidgetText(ID_HINT, Localized("STR_HINT_TILTED").c_str());
     }
     SetWidgetShow(ID_HINT, leaning > 0, 0.0f);
+    SetWidgetShow(ID_HINT_BAND, leaning > 0, 0.0f);
     AddDiceResult(flag, text);
 }
 

@@ -283,9 +283,7 @@ int main(int argc, char** argv)
     {
         printf("%-52s %8.1f us\n", "one 200-widget layout load (CPU)", load * 1e6);
     }
-    reporter.PrintRatio("200-widget layout load / its tokens alone (CPU)", "BM_LoadLayout200", "BM_TokensOnly200",
-                        true);
-    reporter.PrintRatio("200-widget layout load / its tokens alone (wall)", "BM_LoadLayout200", "BM_TokensOnly200");
+    reporter.PrintRatio("200-widget layout load / its tokens alone", "BM_LoadLayout200", "BM_TokensOnly200");
     benchmark::Shutdown();
     return 0;
 }

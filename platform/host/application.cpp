@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -394,6 +395,12 @@ int Application::Run(ApplicationDelegate* delegate)
             endedInFrame = true;
         }
         director->GetOpenGLView()->SwapBuffers();
+        if (unpaced)
+        {
+            // An offscreen surface's swap does not wait for the frame; without a finish the
+            // driver would queue frame after frame (hundreds of megabytes in a few seconds).
+            glFinish();
+        }
     }
     if (status == EXIT_OK && !endedInFrame && !options.screenshot.empty())
     {

@@ -1,8 +1,11 @@
 // Every screen in every language the game ships, drawn with the desktop host's text renderer
 // and compared with its reference in tests/golden/game/lang: the main screen, the help screen
-// with that language's help picture, and the dice screen after a throw.
+// with that language's help picture, and the dice screen with a result and the hint for a die
+// that came to rest leaning.
 
 #include "tests/game/game_fixture.h"
+#include "engine/graphics/render_flag.h"
+#include "engine/physics/bullet_common.h"
 #include "engine/io/localize.h"
 #include "tests/render/golden_image.h"
 
@@ -65,22 +68,12 @@ TEST_P(LanguageTest, EveryScreenIsInTheLanguage)
     m_pApp->OnKeyReleased(CAppDice::KEY_BACK);
     Frames(45);
 
+    // The dice screen with a result whose fourth die came to rest leaning: the label and the
+    // language's hint under it, the history row, the localised caption of the history switch.
     Tap(m_pApp->m_puiMain, Id("norm"));
     Frames(45);
-    float sx = 0.0f;
-    float sy = 0.0f;
-    float tx = 0.0f;
-    float ty = 0.0f;
-    TableToScreen(0.0f, -2.0f, sx, sy);
-    TableToScreen(0.0f, -1.2f, tx, ty);
-    m_pApp->OnTouchDown(sx, sy, 1);
-    AdvanceClock(0.1);
-    m_pApp->OnTouchMove(sx, sy - 1.0f, sx, sy);
-    AdvanceClock(0.05);
-    m_pApp->OnTouchMove(tx, ty, sx, sy - 1.0f);
-    AdvanceClock(0.01);
-    m_pApp->OnTouchUp(tx, ty, tx, ty);
-    ASSERT_TRUE(RollToRest());
+    ASSERT_NE(m_pApp->m_puiDice, nullptr);
+    m_pApp->m_puiDice->ShowResult(CFlag(6u | 6u << 8 | 3u << 16), "\xE5\x98\xB8", 1);
     Frames(45);
     ExpectScreen("dice");
 }
@@ -94,5 +87,74 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageTest, ::testing::ValuesIn(kLangua
                              }
                              return name;
                          });
+
+} // namespace
+
+namespace
+{
+
+// A thrown game whose fourth die ends leaning, as a player sees the result and the hint under
+// it. A die of this world slides off the wall onto a face on its own (none of 4000 simulated
+// throws ended leaning), so once the seeded throw is at rest the fourth die is put on a slant
+// in view and laid to sleep there; the screen's result step then reads the table as it would
+// after a throw.
+class LeaningDieTest : public GameTestT<270, 480, true>
+{
+};
+
+TEST_F(LeaningDieTest, TheResultOfALeaningDieAsksToThrowAgain)
+{
+    Tap(m_pApp->m_puiMain, Id("norm"));
+    Frames(45);
+    CUIDice* dice = m_pApp->m_puiDice;
+    ASSERT_NE(dice, nullptr);
+    g_pWorldDice->PrepareDice();
+    g_pWorldDice->ThrowDice(Vector3(2.0f, 9.0f, 0.0f));
+    ASSERT_TRUE(RollToRest());
+    ASSERT_EQ(1, dice->GetTotalHistory());
+
+    btRigidBody* die = g_pWorldDice->m_pBodyDice[3];
+    ASSERT_NE(die, nullptr);
+    const float floorZ = g_pWorldDice->m_pBodyDice[0]->getWorldTransform().getOrigin().z();
+    // Where the player looks: under the lower middle of the screen.
+    Vector3 spot(0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(g_pWorldDice->m_camera.GetPositionFromScreenRayToPlane(spot, 150.0f, 330.0f,
+                                                                      Vector4(0.0f, 0.0f, 1.0f, -floorZ * 1.3f)));
+    btTransform pose;
+    pose.setIdentity();
+    pose.setRotation(btQuaternion(btVector3(1.0f, 1.0f, 0.0f).normalized(), 0.95f));
+    pose.setOrigin(btVector3(spot.getX(), spot.getY(), floorZ * 1.3f));
+    CBulletCommon::SetTransform(*die, pose, false);
+    die->setLinearVelocity(btVector3(0, 0, 0));
+    die->setAngularVelocity(btVector3(0, 0, 0));
+    die->setActivationState(ISLAND_SLEEPING);
+    g_pWorldDice->UpdateGraphicsFromPhysics();
+    ASSERT_EQ(0, g_pWorldDice->ReadDie(3));
+
+    g_pWorldDice->m_stateDice = CWorldDice::STATE_ROLLING;
+    dice->Update(0.0);
+    ASSERT_EQ(CWorldDice::STATE_REST, g_pWorldDice->m_stateDice);
+    EXPECT_EQ(1, g_pWorldDice->m_numDiceCocked);
+    EXPECT_TRUE(dice->FindWidget(Id("t_ht"))->IsShow());
+    // The history row keeps the faces that were read, the leaning die's as none.
+    EXPECT_EQ(0, dice->GetHistory(0)->m_faceData[3]);
+    EXPECT_NE(0, dice->GetHistory(0)->m_faceData[0]);
+    // The screens finish their slides; the table stays as it lies.
+    for (int i = 0; i < 45; ++i)
+    {
+        CWinUI::AllUpdate(1.0 / 60.0);
+    }
+    m_pApp->Render();
+    SImageRGBA image;
+    image.m_nWidth = m_gl.width();
+    image.m_nHeight = m_gl.height();
+    image.m_vPixel = m_gl.ReadPixels();
+    for (size_t i = 3; i < image.m_vPixel.size(); i += 4)
+    {
+        image.m_vPixel[i] = 255;
+    }
+    const SGoldenResult result = CompareWithGolden(image, "game/leaning_die.png", 10, 0.004);
+    EXPECT_TRUE(result.m_bMatch) << result.m_strMessage;
+}
 
 } // namespace

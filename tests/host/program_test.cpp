@@ -310,7 +310,10 @@ TEST_F(ProgramTest, UnderXvfbAWindowOpensAndAClickReachesTheApp)
              "app=$!\n"
              "win=$(DISPLAY=$disp timeout 10 xdotool search --sync --name 'Dice Bowl' | head -1)\n"
              "[ -n \"$win\" ] || { echo 'no window' >&2; exit 4; }\n"
-             "sleep 0.5\n"
+             // A click before the first frame can reach a window that is not mapped yet; on a
+             // loaded machine the start-up takes seconds.
+             "for i in $(seq 1 200); do grep -q 'first frame drawn' \"$3\" && break; sleep 0.1; done\n"
+             "sleep 0.3\n"
              "DISPLAY=$disp xdotool mousemove --window \"$win\" 100 200 click 1\n"
              "for i in $(seq 1 50); do grep -q 'OnTouchUp' \"$3\" && break; sleep 0.1; done\n"
              "DISPLAY=$disp xdotool mousemove --window \"$win\" 300 400 mousedown 3 mousemove --window \"$win\" 310 420 mouseup 3\n"

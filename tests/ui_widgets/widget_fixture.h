@@ -70,8 +70,8 @@ class WidgetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // A down scale other than 1 makes the down key differ from the click key only by
-        // nothing, and from the standard key by scale and colour.
+        // A down scale other than 1, so the down and click keys differ from the standard key
+        // in scale as well as in colour.
         Vantor3D::CWidget::InitDefaultStateKey(true, 0.9f);
     }
     void TearDown() override

@@ -334,3 +334,43 @@ TEST_F(WidgetTest, MovingAWidgetMovesEveryImageItOwns)
     EXPECT_FLOAT_EQ(slider.m_button.m_fX, 50 + 80);
     EXPECT_FLOAT_EQ(slider.m_button.m_fY, 60);
 }
+
+TEST_F(WidgetTest, SlidersFarOutOrHugeStayWithinTheirNumbers)
+{
+    // Positions and sizes no layout should have: the thumb's offset saturates, the drag
+    // arithmetic is done wide, and the indexes stay in range.
+    struct
+    {
+        float x;
+        int w;
+        int thumb;
+        int positions;
+    } cases[] = {
+        {6.6e17f, 200, 28, 6},
+        {-3e38f, 100, 20, 2147483647},
+        {0.0f, 2147483647, -2147483647, 3},
+        {1e9f, -50, 20, 6},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        CCommandWindow window;
+        CWidgetSlider* slider = window.Add(new CWidgetSlider(&window));
+        slider->m_fX = c.x;
+        slider->m_nW = c.w;
+        slider->m_nH = 20;
+        slider->m_button.m_nW = c.thumb;
+        slider->m_numX = c.positions;
+        slider->SetSliderXY(c.positions, 0);
+        slider->OnMouseDown(2147483647, 10);
+        slider->OnMouseMove(-2147483647 - 1, 10, nullptr);
+        slider->OnMouseMove(2147483647, 10, nullptr);
+        EXPECT_GE(slider->m_indexX, 0);
+        EXPECT_LT(slider->m_indexX, c.positions);
+        EXPECT_EQ(slider->m_indexY, 0);
+    }
+    EXPECT_EQ(CWidget::ToLayoutInt(6.6e17f), 2147483647);
+    EXPECT_EQ(CWidget::ToLayoutInt(-6.6e17f), -2147483647 - 1);
+    EXPECT_EQ(CWidget::ToLayoutInt(std::nanf("")), 0);
+    EXPECT_EQ(CWidget::ToLayoutInt(-12.7f), -12);
+}

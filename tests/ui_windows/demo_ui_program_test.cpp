@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -94,7 +95,12 @@ TEST(DemoUIProgram, UnderXvfbTheListTheMessageBoxAndTheHudAnswerTheMouse)
     const size_t firstRow = appLog.find("ui demo: Row");
     ASSERT_NE(firstRow, std::string::npos);
     EXPECT_EQ(appLog.find("ui demo: Row", firstRow + 1), std::string::npos) << appLog;
-    EXPECT_NE(appLog.find("route("), std::string::npos) << appLog;
+    // The drag moved the list up from its resting place (100) and let it glide on.
+    const size_t letGo = appLog.find("ui demo: list let go at ");
+    ASSERT_NE(letGo, std::string::npos) << appLog;
+    const int y = std::atoi(appLog.c_str() + letGo + std::strlen("ui demo: list let go at "));
+    EXPECT_LT(y, 0) << appLog;
+    EXPECT_NE(appLog.find("gliding", letGo), std::string::npos) << appLog;
 }
 
 } // namespace

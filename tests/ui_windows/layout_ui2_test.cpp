@@ -1,10 +1,14 @@
 // The ".ui2" reader: every section and keyword, the reader's edge cases, and broken files that
 // still load the rest with a complaint naming the file and the line.
 
+#include <GLES2/gl2.h>
+#include <dirent.h>
+
 #include <cstring>
 #include <string>
 
 #include "engine/graphics/texture.h"
+#include "engine/ui/anim_set.h"
 #include "engine/io/directory.h"
 #include "engine/io/stream.h"
 #include "engine/ui/body_image.h"
@@ -281,6 +285,68 @@ TEST_F(LayoutTest, ImageNamesAreRelativeToTheLayoutsFolder)
     EXPECT_EQ(w.FindImageInWidget(Id("pic1"))->m_pTexture->m_nWidth, 64);
 }
 
+TEST_F(LayoutTest, ImageBlocksBlendAddSetAKeyAndPlayAClipOfTheActiveSet)
+{
+    CAnimSet2D set;
+    ASSERT_TRUE(set.LoadFile_a2d((std::string(V3D_SOURCE_DIR) + "/tests/fixtures/ui_images/slide.a2d.txt").c_str(),
+                                 nullptr));
+    CAnimSet2D::m_pActiveAnim = &set;
+    const std::string image = kFixtures + "img/panel64x32.png";
+    CWinUI w;
+    const int n = ParseText(
+        w, "*UI2_FORMAT 1\n"
+           "*WIDGET_PICTURE 'add' { *TM_WH 64 32 *IMG_STANDARD \"" + image +
+               "\" { *BLEND_ADD *KEY { *RGB 1 0 0 *ALPHA 0.5 } } }\n"
+               "*WIDGET_PICTURE 'clip' { *TM_WH 64 32 *IMG_STANDARD \"" + image + "\" { *ANIM_NAME \"fade\" } }\n"
+               "*WIDGET_PICTURE 'none' { *TM_WH 64 32 *IMG_STANDARD \"" + image +
+               "\" { *ANIM_NAME \"no such clip\" } }\n"
+               "*WIDGET_CHECKBOX 'chk' { *TM_WH 24 24 *IMG_CHECK \"" + image + "\" { } }\n");
+    CAnimSet2D::m_pActiveAnim = &g_animSet2D;
+    ASSERT_EQ(n, 4);
+    const CBodyImage* added = w.FindImageInWidget(Id("add"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->m_blendDst, (GLenum)GL_ONE);
+    EXPECT_EQ(added->m_key.m_color, Color4f(1.0f, 0.0f, 0.0f, 0.5f));
+
+    CBodyImage* playing = w.FindImageInWidget(Id("clip"));
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->m_pClipSet, &set);
+    // Ten frames a second: a quarter second in, the key is halfway from frame 2 to frame 3.
+    w.Update(0.25);
+    EXPECT_NEAR(playing->m_key.m_xy.x, 25.0f, 1e-3);
+    EXPECT_EQ(w.FindImageInWidget(Id("none"))->m_pClipSet, nullptr);
+
+    // A check mark starts with no colour until the box is checked.
+    const CWidgetCheckbox* check = w.FindWidgetCheckBox(Id("chk"));
+    ASSERT_NE(check, nullptr);
+    ASSERT_NE(check->m_pImageCheck, nullptr);
+    EXPECT_EQ(check->m_pImageCheck->m_key.m_color, Color4f(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(LayoutTest, LongTextsAreCutToTheirBuffersAndFontKeywordsMayComeBeforeTheSize)
+{
+    const std::string longText(400, 'x');
+    const std::string longFont(100, 'f');
+    CWinUI w;
+    ParseText(w, "*UI2_FORMAT 1\n"
+                 "*WIDGET_TEXT_DC 'long' { *TM_WH 100 40 *TXT_PRINT \"" + longText + "\" *TXT_FONT \"" + longFont +
+                     "\" 12 }\n"
+                     "*WIDGET_ASCII 'asc' { *TM_WH 8 8 *COMMENT \"" + longText + "\" }\n"
+                     "*WIDGET_TEXT_DC 'erly' { *TXT_FONT \"Serif\" 30 *NUM_LINE 3 *TXT_ALIGN_RIGHT *TM_WH 100 40 }\n");
+    ASSERT_EQ(w.m_vWidget.size(), 3u);
+    const CWidgetText* cut = w.FindWidgetText(Id("long"));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_LE(std::strlen(cut->m_szText), 259u);
+    EXPECT_GT(std::strlen(cut->m_szText), 0u);
+    EXPECT_LE(std::strlen(cut->GetFont().m_strFont), 31u);
+    EXPECT_LE(w.FindWidget(Id("asc"))->m_strText.size(), 259u);
+    const SFont& early = w.FindWidgetText(Id("erly"))->GetFont();
+    EXPECT_STREQ(early.m_strFont, "Serif");
+    EXPECT_FLOAT_EQ(early.m_fSize, 30.0f);
+    EXPECT_EQ(early.m_numLine, 3);
+    EXPECT_TRUE(early.m_nMode & SModeText::MODE_RIGHT);
+}
+
 TEST_F(LayoutTest, KeywordsOutsideTheirKindAreSkippedWithTheirArguments)
 {
     CWinUI w;
@@ -380,6 +446,33 @@ TEST_F(LayoutTest, WildPositionsFromAFileStillHitTestAndRoute)
     Up(300, 500);
     Frame(1.0);
     EXPECT_EQ(w.Heard(), "outside");
+}
+
+TEST_F(LayoutTest, TheFuzzersRegressionInputsLoadAndHitTest)
+{
+    DIR* dir = opendir((kFixtures + "fuzz").c_str());
+    ASSERT_NE(dir, nullptr);
+    int files = 0;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (entry->d_name[0] == '.')
+        {
+            continue;
+        }
+        CRecordingWindow w((kFixtures + "fuzz/" + entry->d_name).c_str());
+        for (const CWidget* widget : w.m_vWidget)
+        {
+            EXPECT_EQ(widget->m_pBelongUI, &w) << entry->d_name;
+        }
+        EXPECT_NE(std::memchr(w.m_szName, 0, sizeof(w.m_szName)), nullptr);
+        w.OnSize();
+        w.FindWidgetAtPos(10.0f, 10.0f);
+        w.FindWidgetAtPos(-1e9f, 1e9f);
+        w.Update(0.25);
+        ++files;
+    }
+    closedir(dir);
+    EXPECT_GE(files, 1);
 }
 
 TEST(LayoutHelpers, SectionKeywordsAndLineNumbers)

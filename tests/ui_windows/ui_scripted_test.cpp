@@ -306,3 +306,16 @@ TEST_F(ScriptedUITest, TheHudSpinsOverTheScreenAndClosesItself)
     EXPECT_EQ(CWinUI::GetModalUI(), nullptr);
     EXPECT_FALSE(CWinHUD::m_puiHUD->IsActive(true));
 }
+
+TEST_F(ScriptedUITest, TheDebugOverlayOutlinesWindowsAndWidgetsAndNamesTheHeldOne)
+{
+    // A finger held on row 2 of the list: its id, place and size are written beside it.
+    Down(135, 101);
+    Frame(5);
+    CRenderEngineGL::m_flagGL |= GLF_UI_SECOND;
+    Frame();
+    CRenderEngineGL::m_flagGL &= ~(uint32_t)GLF_UI_SECOND;
+    ASSERT_NE(CWinUI::m_pTexDebug, nullptr);
+    ExpectFrame("debug_overlay.png");
+    Up();
+}

@@ -231,6 +231,27 @@ TEST_F(ScrollTest, TheScrolledContentIsHitWhereItIsDrawnAndOnlyInsideTheScissor)
     EXPECT_EQ(m_win.Heard(), "cmd:btn outside");
 }
 
+TEST_F(WindowTest, AModelessListThatTookTheFingerKeepsItFromTheWindowBelow)
+{
+    CRecordingWindow below;
+    CWidget* under = AddBox(below, "undr", 0, 0, 800, 600);
+    below.PopupUI(false, false, false);
+    CRecordingWindow list;
+    list.SetScissor(0, 0, 800, 600, true);
+    list.PopupUI(false, true, true);
+    // Down on the list's empty space: the list takes the finger itself.
+    Down(400, 300);
+    EXPECT_EQ(m_pApp->m_touch[0].m_pWidget, &list);
+    for (int i = 1; i <= 5; ++i)
+    {
+        Move(400, 300 - 20.0f * i);
+        EXPECT_NE(under->GetState(), Vantor3D::WIDGET_STATE_DOWN) << i;
+    }
+    Up(400, 200);
+    EXPECT_EQ(below.Heard(), "");
+    EXPECT_NEAR(list.m_fY, -100.0f, 1e-3);
+}
+
 TEST_F(ScrollTest, ZoomKeepsTheLayoutPointUnderTheCentreAndStaysInItsRange)
 {
     m_win.SetScaleRange(0.5f, 2.0f);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/ui/widget_slider.h"
 #include "tests/ui_windows/window_fixture.h"
 
 namespace winui_test
@@ -253,6 +254,30 @@ TEST_F(FocusTest, AQuickFlickCountsWhenTheFingerLifts)
     EXPECT_EQ(m_win.m_pFocusWidget, m_pA) << "held only 0.05 s";
     Up(400, 420, 0.05);
     EXPECT_EQ(m_win.m_pFocusWidget, m_pC);
+}
+
+TEST_F(WindowTest, WithSelectHeldASwipeMovesAFocusedSliderBySquaredSteps)
+{
+    CRecordingWindow w;
+    Vantor3D::CWidgetSlider* slider = new Vantor3D::CWidgetSlider(&w);
+    slider->m_id = CWidget::MakeIdFromText("sld");
+    slider->m_nW = 300;
+    slider->m_nH = 40;
+    slider->SetSliderNumXY(9, 1, true);
+    w.m_vWidget.push_back(slider);
+    w.PopupUI(true, false, false);
+    ASSERT_TRUE(w.SetFocusWidget(slider));
+    m_pApp->OnKeyPressed(KEYCODE_SELECT);
+    Down(100, 300);
+    // Two thresholds (2 x 100 px) to the right, held long enough: 2 x |2| = 4 positions.
+    Move(310, 300, 0.4);
+    EXPECT_EQ(slider->m_indexX, 4);
+    EXPECT_EQ(w.Heard(), "cmd:sld");
+    // The clock of the swipe starts again: at once, no further step.
+    Move(320, 300, 0.01);
+    EXPECT_EQ(slider->m_indexX, 4);
+    Up(320, 300);
+    m_pApp->OnKeyReleased(KEYCODE_SELECT);
 }
 
 } // namespace

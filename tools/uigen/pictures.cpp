@@ -333,6 +333,23 @@ bool Row(const std::string& out)
     return canvas.Save(out + "/row.png");
 }
 
+// The band behind the leaning-die hint, so the line reads on the light and dark grain alike.
+bool HintBand(const std::string& out)
+{
+    CCanvas canvas(720, 64);
+    cairo_t* cr = canvas.cr();
+    RoundedRect(cr, 2, 4, 716, 56, 28);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 720, 0);
+    cairo_pattern_add_color_stop_rgba(fill, 0.0, 0.1, 0.03, 0.02, 0.0);
+    cairo_pattern_add_color_stop_rgba(fill, 0.15, 0.1, 0.03, 0.02, 0.7);
+    cairo_pattern_add_color_stop_rgba(fill, 0.85, 0.1, 0.03, 0.02, 0.7);
+    cairo_pattern_add_color_stop_rgba(fill, 1.0, 0.1, 0.03, 0.02, 0.0);
+    cairo_set_source(cr, fill);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+    return canvas.Save(out + "/hint.png");
+}
+
 // The hidden "p_FB" label: only its size matters to the program (faces are cut from the dice
 // texture with it), so it is the dice texture's size; a person opening it sees the face cells.
 bool FaceSheet(const std::string& out)
@@ -365,6 +382,7 @@ bool MakeScreenPictures(const std::string& out)
     ok = Panel(out, "panel.png", 680, 560, 0.78) && ok;
     ok = Bar(out) && ok;
     ok = Row(out) && ok;
+    ok = HintBand(out) && ok;
     ok = FaceSheet(out) && ok;
     return ok;
 }
