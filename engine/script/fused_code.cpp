@@ -133,6 +133,20 @@ public:
         {
             return op == VM::K_ADD ? FUSED_ADD_STORE : op == VM::K_SUB ? FUSED_SUB_STORE : FUSED_MUL_STORE;
         }
+        if (op == VM::K_PUSH_FLOAT && At(p + 2) >= VM::K_ADD && At(p + 2) <= VM::K_DIV && Inside(p + 2))
+        {
+            return FUSED_FCONST_ADD + (At(p + 2) - VM::K_ADD);
+        }
+        if (op == VM::K_PUSH_INT && At(p + 2) >= VM::K_ADD && At(p + 2) <= VM::K_MUL && At(p + 3) == VM::K_PUSH_INT &&
+            At(p + 5) >= VM::K_ADD && At(p + 5) <= VM::K_MOD && Inside(p + 5))
+        {
+            const int pair = (At(p + 2) - VM::K_ADD) * 5 + (At(p + 5) - VM::K_ADD);
+            if (At(p + 6) == VM::L_ID_SET && Inside(p + 7))
+            {
+                return FUSED_CONST2_STORE_ADD_ADD + pair;
+            }
+            return FUSED_CONST2_ADD_ADD + pair;
+        }
         if (op == VM::K_PUSH_INT && At(p + 3) == VM::L_ID_SET && Inside(p + 4))
         {
             switch (At(p + 2))

@@ -15,6 +15,13 @@ namespace Vantor3D
 // Compare kinds in the order of the codes K_EQ to K_GE.
 #define V3D_SCRIPT_COMPARES(X) X(EQ, ==) X(NE, !=) X(LT, <) X(LE, <=) X(GT, >) X(GE, >=)
 
+// Two constant operations in a row ("x * 31 + 7", "(x + 3) mod m"): the first one of K_ADD,
+// K_SUB, K_MUL, the second any of K_ADD to K_MOD, in code order (first * 5 + second).
+#define V3D_SCRIPT_CONST_PAIRS(X)                                                           \
+    X(ADD, ADD) X(ADD, SUB) X(ADD, MUL) X(ADD, DIV) X(ADD, MOD)                             \
+    X(SUB, ADD) X(SUB, SUB) X(SUB, MUL) X(SUB, DIV) X(SUB, MOD)                             \
+    X(MUL, ADD) X(MUL, SUB) X(MUL, MUL) X(MUL, DIV) X(MUL, MOD)
+
 enum ENUM_FUSED_OP
 {
     // 0 to 53: the plain operations K_PUSH_INT to K_JNZ; then anything else.
@@ -53,6 +60,18 @@ enum ENUM_FUSED_OP
     FUSED_ADD_ELEMENT,
     // L_ID_GET a; L_ID_GET b; L_ID_GET c; K_MUL; K_ADD: "a + b * c"
     FUSED_MULTIPLY_ADD,
+    // K_PUSH_FLOAT k; K_ADD / K_SUB / K_MUL / K_DIV: "v - 0.0625", "x * 0.5"
+    FUSED_FCONST_ADD,
+    FUSED_FCONST_SUB,
+    FUSED_FCONST_MUL,
+    FUSED_FCONST_DIV,
+    // K_PUSH_INT k1; op1; K_PUSH_INT k2; op2, on an int; then the same followed by L_ID_SET x.
+#define V3D_FUSED_ENUM(a, b) FUSED_CONST2_##a##_##b,
+    V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_ENUM)
+#undef V3D_FUSED_ENUM
+#define V3D_FUSED_ENUM(a, b) FUSED_CONST2_STORE_##a##_##b,
+    V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_ENUM)
+#undef V3D_FUSED_ENUM
     // L_ID_GET a; L_ID_GET b (or K_PUSH_INT k); compare; K_JZ d
 #define V3D_FUSED_ENUM(name, op) FUSED_TEST_LOCAL_##name,
     V3D_SCRIPT_COMPARES(V3D_FUSED_ENUM)

@@ -380,6 +380,73 @@ fused_multiply_add:
     V3D_DISPATCH();
 }
 
+// K_PUSH_FLOAT k; an operation: float arithmetic with a constant, the other operand converted
+// when it is an int, as the plain operations do it.
+#define V3D_FUSED_FCONST(label, floatOp)                                                    \
+    label:                                                                                  \
+    {                                                                                       \
+        if (sp < 1 || sp >= SIZE)                                                           \
+        {                                                                                   \
+            goto op_K_PUSH_FLOAT;                                                           \
+        }                                                                                   \
+        int t = sp - 1;                                                                     \
+        int32_t k = code[ip + 1];                                                           \
+        val[sp] = k;                                                                        \
+        flg[sp] = 1;                                                                        \
+        val[t] = FloatToWord(SlotAsFloat(val, flg, t) floatOp WordToFloat(k));              \
+        flg[t] = 1;                                                                         \
+        ip += 3;                                                                            \
+        V3D_DISPATCH();                                                                     \
+    }
+
+    V3D_FUSED_FCONST(fused_fconst_add, +)
+    V3D_FUSED_FCONST(fused_fconst_sub, -)
+    V3D_FUSED_FCONST(fused_fconst_mul, *)
+    V3D_FUSED_FCONST(fused_fconst_div, /)
+#undef V3D_FUSED_FCONST
+
+// K_PUSH_INT k1; op1; K_PUSH_INT k2; op2 [; L_ID_SET x] on an int: the value stays in a
+// register between the two operations instead of a round trip through the stack. A float, or
+// a second divisor the fast path does not take (0, -1), goes to the plain operations.
+#define V3D_FUSED_CONST2(label, a, b, store)                                                \
+    label:                                                                                  \
+    {                                                                                       \
+        int32_t k1 = code[ip + 1];                                                          \
+        int32_t k2 = code[ip + 4];                                                          \
+        int32_t local = store ? code[ip + 7] : 0;                                           \
+        if (sp < 1 || sp >= SIZE || flg[sp - 1] != 0 ||                                     \
+            ((K_##b == K_DIV || K_##b == K_MOD) && (k2 == 0 || k2 == -1)) ||                \
+            (store && (!V3D_SLOT_OK(local, base + local) || base + local >= sp - 1)))      \
+        {                                                                                   \
+            goto op_K_PUSH_INT;                                                             \
+        }                                                                                   \
+        int t = sp - 1;                                                                     \
+        const int32_t x = ConstOp<K_##b>(ConstOp<K_##a>(val[t], k1), k2);                   \
+        val[t] = x;                                                                         \
+        val[sp] = k2;                                                                       \
+        flg[sp] = 0;                                                                        \
+        if (store)                                                                          \
+        {                                                                                   \
+            int slot = base + local;                                                        \
+            val[slot] = flg[slot] ? FloatToWord(static_cast<float>(x)) : x;                 \
+            --sp;                                                                           \
+            ip += 8;                                                                        \
+        }                                                                                   \
+        else                                                                                \
+        {                                                                                   \
+            ip += 6;                                                                        \
+        }                                                                                   \
+        V3D_DISPATCH();                                                                     \
+    }
+
+#define V3D_FUSED_CONST2_PLAIN(a, b) V3D_FUSED_CONST2(fused_const2_##a##_##b, a, b, false)
+#define V3D_FUSED_CONST2_STORE(a, b) V3D_FUSED_CONST2(fused_const2_store_##a##_##b, a, b, true)
+    V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_CONST2_PLAIN)
+    V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_CONST2_STORE)
+#undef V3D_FUSED_CONST2_PLAIN
+#undef V3D_FUSED_CONST2_STORE
+#undef V3D_FUSED_CONST2
+
 // L_ID_GET a; L_ID_GET b | K_PUSH_INT k; compare; K_JZ d. The jump, when taken, is the plain
 // one from the K_JZ's position, with its budget and range checks.
 #define V3D_FUSED_TEST(label, localSecond, op)                                              \

@@ -76,6 +76,33 @@ const char* FaultMessage(ENUM_SCRIPT_FAULT fault)
     return "fault";
 }
 
+// One int operation with a constant, as the plain operations do it (wrapping; the divisor is
+// neither 0 nor -1).
+template <int kOp>
+inline int32_t ConstOp(int32_t x, int32_t k)
+{
+    if constexpr (kOp == CMvirtualMachine::K_ADD)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(k));
+    }
+    else if constexpr (kOp == CMvirtualMachine::K_SUB)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(k));
+    }
+    else if constexpr (kOp == CMvirtualMachine::K_MUL)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(k));
+    }
+    else if constexpr (kOp == CMvirtualMachine::K_DIV)
+    {
+        return x / k;
+    }
+    else
+    {
+        return x % k;
+    }
+}
+
 inline float SlotAsFloat(const int32_t* val, const uint8_t* flg, int index)
 {
     return flg[index] ? WordToFloat(val[index]) : static_cast<float>(val[index]);
@@ -461,6 +488,16 @@ void CMvirtualMachine::Run()
         &&fused_store_const_at_local,
         &&fused_add_element,
         &&fused_multiply_add,
+        &&fused_fconst_add,
+        &&fused_fconst_sub,
+        &&fused_fconst_mul,
+        &&fused_fconst_div,
+#define V3D_FUSED_LABEL(a, b) &&fused_const2_##a##_##b,
+        V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_LABEL)
+#undef V3D_FUSED_LABEL
+#define V3D_FUSED_LABEL(a, b) &&fused_const2_store_##a##_##b,
+        V3D_SCRIPT_CONST_PAIRS(V3D_FUSED_LABEL)
+#undef V3D_FUSED_LABEL
 #define V3D_FUSED_LABEL(name, op) &&fused_test_local_##name,
         V3D_SCRIPT_COMPARES(V3D_FUSED_LABEL)
 #undef V3D_FUSED_LABEL
