@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,6 +60,14 @@ int main()
         std::free(language);
     }
     options.verbose = web_page_flag("verbose") != 0;
+    // ?frames=N stops after N frames and ?fixedstep steps the clock by whole frames, as the
+    // desktop's --frames runs do: what tests and figures need for frames that repeat.
+    if (char* frames = web_page_value("frames"))
+    {
+        options.frames = std::max(0, std::min(std::atoi(frames), 1000000));
+        std::free(frames);
+    }
+    Host::WebSetFixedStep(web_page_flag("fixedstep") != 0);
     if (char* demo = web_page_value("demo"))
     {
         // Only a demo the program has; any other name runs the game.

@@ -10,6 +10,7 @@
 #include "platform/host/application.h"
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
+#include "platform/host/host_options.h"
 #include "platform/host/node.h"
 #include "platform/host/shader_cache.h"
 #include "platform/web/web_page.h"
@@ -24,6 +25,7 @@ struct WebApplication
     static ApplicationDelegate* m_pDelegate;
     static double m_fStart;
     static double m_fNextFrame;
+    static bool m_bFixedStep;
 
     static double Now() { return (emscripten_get_now() - m_fStart) / 1000.0; }
 
@@ -36,15 +38,22 @@ struct WebApplication
             return;
         }
         Director* director = Director::GetInstance();
-        const double now = Now();
-        // Animation frames come at the display's rate, which may be faster than the game's;
-        // a frame a little early is still drawn, so a 60 Hz display does not drop every other.
         const double interval = director->GetAnimationInterval();
-        if (now < m_fNextFrame - interval * 0.25)
+        double now = Now();
+        if (m_bFixedStep)
         {
-            return;
+            now = app->m_nFrames * interval;
         }
-        m_fNextFrame = (now - m_fNextFrame > interval) ? now + interval : m_fNextFrame + interval;
+        else
+        {
+            // Animation frames come at the display's rate, which may be faster than the game's;
+            // a frame a little early is still drawn, so a 60 Hz display does not drop every other.
+            if (now < m_fNextFrame - interval * 0.25)
+            {
+                return;
+            }
+            m_fNextFrame = (now - m_fNextFrame > interval) ? now + interval : m_fNextFrame + interval;
+        }
         const double before = emscripten_get_now();
         if (!director->DrawScene(now))
         {
@@ -52,6 +61,12 @@ struct WebApplication
         }
         ++app->m_nFrames;
         WebReportFrame(app->m_nFrames, emscripten_get_now() - before);
+        const int stopAt = GetHostOptions().frames;
+        if (stopAt > 0 && app->m_nFrames >= stopAt)
+        {
+            // The last frame stays on the page; the program waits, as a paused game does.
+            emscripten_pause_main_loop();
+        }
     }
 
     static void End(Application* app)
@@ -65,7 +80,19 @@ struct WebApplication
         ShaderCache::GetInstance()->Reset();
         Director::GetInstance()->End();
         m_pDelegate = nullptr;
-        WebShowFailure("Dice Bowl has ended. Reload the page to play again.");
+        // As a phone app closes to where the player came from, the page goes back a page when
+        // there is one; otherwise it says that the game has ended.
+        const int wentBack = EM_ASM_INT({
+            if (window.history.length > 1 && document.referrer) {
+                window.history.back();
+                return 1;
+            }
+            return 0;
+        });
+        if (!wentBack)
+        {
+            WebShowFailure("Dice Bowl has ended; your settings are saved. Reload the page to play again.");
+        }
     }
 
     static Input::MouseButton Button(unsigned short button)
@@ -204,6 +231,12 @@ struct WebApplication
 ApplicationDelegate* WebApplication::m_pDelegate = nullptr;
 double WebApplication::m_fStart = 0.0;
 double WebApplication::m_fNextFrame = 0.0;
+bool WebApplication::m_bFixedStep = false;
+
+void WebSetFixedStep(bool fixed)
+{
+    WebApplication::m_bFixedStep = fixed;
+}
 
 Application* Application::GetInstance()
 {

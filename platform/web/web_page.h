@@ -12,5 +12,8 @@ extern const char* const WEB_CANVAS;
 void WebReportFrame(int frame, double milliseconds);
 // Shows a failure on the page in place of the game.
 void WebShowFailure(const char* message);
+// Frames advance the clock by the frame interval each, whatever the wall clock says: a page
+// that is driven for a reference frame draws the same frames on every run.
+void WebSetFixedStep(bool fixed);
 
 } // namespace Host

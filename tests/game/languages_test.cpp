@@ -19,6 +19,20 @@ constexpr uint32_t Id(const char (&s)[5])
     return MakeFourCC(s[0], s[1], s[2], s[3]);
 }
 
+// The frame as the player sees it: the window's alpha channel is whatever the draws left.
+SImageRGBA OpaqueFrame(const CTestGLContext& gl)
+{
+    SImageRGBA image;
+    image.m_nWidth = gl.width();
+    image.m_nHeight = gl.height();
+    image.m_vPixel = gl.ReadPixels();
+    for (size_t i = 3; i < image.m_vPixel.size(); i += 4)
+    {
+        image.m_vPixel[i] = 255;
+    }
+    return image;
+}
+
 const char* const kLanguages[] = {"en", "fr", "it", "de", "es", "nl", "ru", "ko", "ja", "pt", "pl", "zh-Hans", "zh-Hant"};
 
 class LanguageTest : public GameTestT<270, 480, true>, public ::testing::WithParamInterface<const char*>
@@ -33,14 +47,7 @@ protected:
     void ExpectScreen(const std::string& screen)
     {
         Frame(1.0 / 60.0, true);
-        SImageRGBA image;
-        image.m_nWidth = m_gl.width();
-        image.m_nHeight = m_gl.height();
-        image.m_vPixel = m_gl.ReadPixels();
-        for (size_t i = 3; i < image.m_vPixel.size(); i += 4)
-        {
-            image.m_vPixel[i] = 255;
-        }
+        const SImageRGBA image = OpaqueFrame(m_gl);
         const std::string name = "game/lang/" + m_strLanguage + "_" + screen + ".png";
         const SGoldenResult result = CompareWithGolden(image, name, 10, 0.004);
         EXPECT_TRUE(result.m_bMatch) << name << ": " << result.m_strMessage;
@@ -145,15 +152,7 @@ TEST_F(LeaningDieTest, TheResultOfALeaningDieAsksToThrowAgain)
         CWinUI::AllUpdate(1.0 / 60.0);
     }
     m_pApp->Render();
-    SImageRGBA image;
-    image.m_nWidth = m_gl.width();
-    image.m_nHeight = m_gl.height();
-    image.m_vPixel = m_gl.ReadPixels();
-    for (size_t i = 3; i < image.m_vPixel.size(); i += 4)
-    {
-        image.m_vPixel[i] = 255;
-    }
-    const SGoldenResult result = CompareWithGolden(image, "game/leaning_die.png", 10, 0.004);
+    const SGoldenResult result = CompareWithGolden(OpaqueFrame(m_gl), "game/leaning_die.png", 10, 0.004);
     EXPECT_TRUE(result.m_bMatch) << result.m_strMessage;
 }
 

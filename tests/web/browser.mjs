@@ -4,6 +4,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
+import { before, after } from "node:test";
 import { serve } from "../../web/serve.mjs";
 
 export const SOURCE_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -67,8 +68,9 @@ export async function shutdown(browser) {
 }
 
 // A page of the game with its console lines collected. viewport: {width, height, deviceScaleFactor}.
-export async function openGame(browser, { query = "verbose", viewport, touch = false, waitFrames = 3 } = {}) {
-    const page = await browser.newPage();
+// fresh: in a browser context of its own, with empty storage (no save file from other pages).
+export async function openGame(browser, { query = "verbose", viewport, touch = false, waitFrames = 3, fresh = false } = {}) {
+    const page = fresh ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
     const log = [];
     page.on("console", (m) => log.push(m.text()));
     page.on("pageerror", (e) => log.push(`pageerror: ${e.message}`));
@@ -143,4 +145,17 @@ export async function compareWithGolden(shotFile, name, { tolerance = 8, outlier
         message: `${(diff.badShare * 100).toFixed(3)}% of the pixels differ from ${reference} by more than ${tolerance} (mean ${diff.mean.toFixed(2)})` +
             (match ? "" : `; this frame is in ${path.join(OUT_DIR, `actual_${name}`)}`),
     };
+}
+
+// One headless browser for the tests of a file: started before the first, closed after the last.
+// The returned object's browser field holds it.
+export function browserForTests(extraArgs = []) {
+    const holder = { browser: null };
+    before(async () => {
+        holder.browser = await launch(extraArgs);
+    });
+    after(async () => {
+        await shutdown(holder.browser);
+    });
+    return holder;
 }

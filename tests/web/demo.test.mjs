@@ -1,18 +1,12 @@
 // The effects demo in the browser: the render engine's lit, shadow-map and cascade passes on
 // WebGL, each mode reached by a tap, with no GL error on the way.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { launch, shutdown, openGame, waitForFrames, waitForLog, logLines, screenshot } from "./browser.mjs";
+import { browserForTests, openGame, waitForFrames, waitForLog, logLines, screenshot } from "./browser.mjs";
 import { decodePng, pixelAt } from "./png.mjs";
 
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await shutdown(browser);
-});
+const shared = browserForTests();
 
 // Distinct colours in a coarse grid over the frame: a blank or single-colour frame has one or two.
 function colourCount(image) {
@@ -27,7 +21,7 @@ function colourCount(image) {
 }
 
 test("every mode of the effects demo draws a full scene in WebGL", async () => {
-    const { page, log } = await openGame(browser, { query: "verbose&demo=effects", waitFrames: 20 });
+    const { page, log } = await openGame(shared.browser, { query: "verbose&demo=effects", waitFrames: 20 });
     await waitForLog(log, /--- effects demo ready \(540x960\)/);
     const modes = [];
     for (let i = 0; i < 3; ++i) {

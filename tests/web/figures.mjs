@@ -1,5 +1,8 @@
 // Figures of the browser build, printed as a table (not a test: it takes about a minute).
-//   node tests/web/figures.mjs [build folder]      (FIGURES_DEMO=effects: the effects demo on both sides)
+//   node tests/web/figures.mjs [build folder]
+// FIGURES_DEMO=effects measures the effects demo on both sides; FIGURES_ROLL=1 the dice screen
+// while a throw of four dice tumbles (the desktop plays the same taps from an input script,
+// offscreen and unpaced, so its wall time per frame is its drawing time).
 // Sizes of what the page downloads (raw and gzip), the time from navigation to the first
 // frame (median of fresh loads), and the frame cost in headless Chromium against the desktop
 // program on the same machine: CPU time per frame of all the browser's processes (the GPU
@@ -23,7 +26,11 @@ if (demo && !/^[a-z0-9_]+$/.test(demo)) {
     console.error("figures: FIGURES_DEMO is a demo name such as effects");
     process.exit(2);
 }
+const roll = process.env.FIGURES_ROLL === "1";
 const query = demo ? `demo=${demo}` : "";
+// Main screen "Normal Dice", then a fling up the table (540 x 960 page points).
+const NORMAL = [270, 476];
+const FLING = [[270, 780], [270, 740], [272, 660], [275, 560], [276, 500]];
 const seconds = Number(process.env.FIGURES_SECONDS || 10);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -74,6 +81,18 @@ for (let i = 0; i < 5; ++i) {
     firstFrames.push(await page.evaluate(() => window.dicebowl.firstFrameMs));
     if (i === 0) {
         await waitForFrames(page, 60);
+        if (roll) {
+            await page.mouse.click(...NORMAL, { delay: 40 });
+            await sleep(1200);
+            await page.mouse.move(...FLING[0]);
+            await page.mouse.down();
+            for (const p of FLING.slice(1)) {
+                await sleep(30);
+                await page.mouse.move(...p);
+            }
+            await page.mouse.up();
+            await sleep(1000);
+        }
         const pid = browser.process().pid;
         const f0 = await page.evaluate(() => window.dicebowl.frames);
         const c0 = treeCpu(pid);
@@ -93,8 +112,19 @@ firstFrames.sort((a, b) => a - b);
 // in between, without the start-up.
 function desktopCpu(frames) {
     const program = path.join(BINARY_DIR, "dicebowl");
-    const out = execFileSync("bash", ["-c", `"$0" --headless --frames ${frames} --size 540x960 --resources "$1" ${demo ? "--demo " + demo : ""} >/dev/null 2>&1; times`,
-        program, path.join(BINARY_DIR, "res")], { env: { ...process.env, MESA_GLES_VERSION_OVERRIDE: "2.0", SDL_AUDIODRIVER: "dummy" } }).toString();
+    let extra = demo ? `--demo ${demo}` : "";
+    if (roll) {
+        // The same taps at the same frames: Normal Dice at 60, the fling from frame 132 on.
+        const script = path.join(BINARY_DIR, "tests", "web", "figures-roll.txt");
+        fs.mkdirSync(path.dirname(script), { recursive: true });
+        const lines = ["dicebowl-input 1", `60 down 0 ${NORMAL.join(" ")}`, `63 up 0 ${NORMAL.join(" ")}`,
+            `132 down 0 ${FLING[0].join(" ")}`, ...FLING.slice(1, -1).map((p, k) => `${134 + 2 * k} move 0 ${p.join(" ")}`),
+            `${134 + 2 * (FLING.length - 2)} up 0 ${FLING[FLING.length - 1].join(" ")}`];
+        fs.writeFileSync(script, lines.join("\n") + "\n");
+        extra = `--input "${script}"`;
+    }
+    const out = execFileSync("bash", ["-c", `"$0" --headless --frames ${frames} --size 540x960 --resources "$1" ${extra} >/dev/null 2>&1; times`,
+        program, path.join(BINARY_DIR, "res")], { env: { ...process.env, MESA_GLES_VERSION_OVERRIDE: "2.0", SDL_AUDIODRIVER: "dummy", XDG_DATA_HOME: path.join(BINARY_DIR, "tests", "web", "figures-home") } }).toString();
     const line = out.trim().split("\n")[1];
     const [user, sys] = line.split(/\s+/).map((t) => {
         const m = /(\d+)m([\d.]+)s/.exec(t);
@@ -102,8 +132,8 @@ function desktopCpu(frames) {
     });
     return user + sys;
 }
-const shortFrames = 60;
-const longFrames = 60 + seconds * 60;
+const shortFrames = roll ? 200 : 60;
+const longFrames = shortFrames + seconds * 60;
 const t0 = Date.now();
 const longCpu = desktopCpu(longFrames);
 const longWall = Date.now() - t0;
@@ -114,7 +144,7 @@ const desktopCpuPerFrame = ((longCpu - shortCpu) * 1000) / (longFrames - shortFr
 const desktopWallPerFrame = (longWall - shortWall) / (longFrames - shortFrames);
 
 console.log("");
-console.log(`program: ${demo ? "the " + demo + " demo" : "the game"}`);
+console.log(`program: ${demo ? "the " + demo + " demo" : roll ? "the dice screen while four dice roll" : "the game's main screen"}`);
 console.log(`navigation to first frame: median ${firstFrames[2].toFixed(0)} ms (of 5 loads: ${firstFrames.map((t) => t.toFixed(0)).join(", ")})`);
 console.log("");
 console.log("| per frame | headless Chromium | desktop program | ratio |");

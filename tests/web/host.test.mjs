@@ -1,25 +1,15 @@
-// The browser build of the program on the bare engine app: the page, the frame, the retina
-// factor, mouse, touch and key input, sound, resizing, persistent storage and the WebGL check.
-import { test, before, after } from "node:test";
+// The browser host under the game: the page and its progress bar, the retina factor, mouse and
+// touch input, resizing, the persistent save folder and the WebGL check.
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
-import { execFileSync } from "node:child_process";
-import { BINARY_DIR, OUT_DIR, baseUrl, launch, shutdown, openGame, waitForFrames, waitForLog, logLines, screenshot } from "./browser.mjs";
-import { decodePng, compareImages } from "./png.mjs";
+import { baseUrl, browserForTests, launch, openGame, waitForFrames, waitForLog, logLines } from "./browser.mjs";
 
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await shutdown(browser);
-});
+const shared = browserForTests();
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 test("the page loads its data behind a progress bar, then shows frames in place of the cover", async () => {
-    const { page, log } = await openGame(browser);
+    const { page, log } = await openGame(shared.browser);
     const state = await page.evaluate(() => ({
         cover: getComputedStyle(document.getElementById("cover")).display,
         progress: document.getElementById("bar").getAttribute("aria-valuenow"),
@@ -32,13 +22,14 @@ test("the page loads its data behind a progress bar, then shows frames in place 
     assert.equal(state.loaded, true);
     assert.ok(state.first > 0, "the first frame's time is recorded");
     assert.deepEqual(state.canvas, [540, 960]);
-    await waitForLog(log, /--- bare app ready \(540x960\)/);
+    await waitForLog(log, /--- [\d.]+ seconds: Loaded UI/);
+    await waitForLog(log, /OnSize\(int, int\): \(540x960\)/);
     assert.deepEqual(logLines(log, /pageerror|glGetError|Aborted/), []);
     await page.close();
 });
 
 test("on a slow line the progress bar climbs while the data arrives", async () => {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
     // About 1.5 MB/s: the compressed data takes a second or two.
@@ -58,32 +49,22 @@ test("on a slow line the progress bar climbs while the data arrives", async () =
     await page.close();
 });
 
-test("the browser draws the frame the desktop program draws", async () => {
-    const { page } = await openGame(browser, { waitFrames: 10 });
-    const shot = decodePng(fs.readFileSync(await screenshot(page, "bare_browser.png")));
-    await page.close();
-    const desktopFile = path.join(OUT_DIR, "bare_desktop.png");
-    execFileSync(path.join(BINARY_DIR, "dicebowl"),
-        ["--headless", "--frames", "10", "--size", "540x960", "--screenshot", desktopFile, "--resources", path.join(BINARY_DIR, "res")],
-        { env: { ...process.env, MESA_GLES_VERSION_OVERRIDE: "2.0", SDL_AUDIODRIVER: "dummy" }, stdio: "pipe" });
-    const desktop = decodePng(fs.readFileSync(desktopFile));
-    const diff = compareImages(shot, desktop, 6);
-    assert.ok(diff.sameSize, `browser ${shot.width}x${shot.height}, desktop ${desktop.width}x${desktop.height}`);
-    assert.ok(diff.badShare < 0.005, `${(diff.badShare * 100).toFixed(2)}% of the pixels differ (mean ${diff.mean.toFixed(2)})`);
-});
-
 test("at a device pixel ratio of 2 the canvas has twice the pixels and touches arrive in them", async () => {
-    const { page, log } = await openGame(browser, { viewport: { width: 400, height: 700, deviceScaleFactor: 2 } });
+    const { page, log } = await openGame(shared.browser, { viewport: { width: 400, height: 700, deviceScaleFactor: 2 } });
     const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
     assert.deepEqual(size, [800, 1400]);
-    await waitForLog(log, /--- bare app ready \(800x1400\)/);
+    await waitForLog(log, /OnSize\(int, int\): \(800x1400\)/);
     await page.mouse.click(100, 200);
     await waitForLog(log, /OnTouchDown\(200\.0, 400\.0\)/);
     await page.close();
 });
 
+// The input tests run on the effects demo: an engine app without windows, whose touch slots
+// show every finger's whole road (the game's screens take fingers over for their own ends).
+const INPUT_APP = "verbose&demo=effects";
+
 test("mouse: the left button is a finger that drags; the right button holds a second finger", async () => {
-    const { page, log } = await openGame(browser);
+    const { page, log } = await openGame(shared.browser, { query: INPUT_APP });
     await page.mouse.move(100, 120);
     await page.mouse.down();
     await page.mouse.move(180, 300, { steps: 6 });
@@ -112,16 +93,17 @@ test("mouse: the left button is a finger that drags; the right button holds a se
 });
 
 test("touch: two fingers go down, move and lift as two touches", async () => {
-    const { page, log } = await openGame(browser, { touch: true });
+    const { page, log } = await openGame(shared.browser, { query: INPUT_APP, touch: true });
     const cdp = await page.createCDPSession();
     const points = (a, b) => [{ x: a[0], y: a[1], id: 1 }, { x: b[0], y: b[1], id: 2 }];
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points([120, 400], [360, 420]) });
+    // Over the title, where the main screen has no button.
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points([120, 300], [360, 320]) });
     for (let i = 1; i <= 5; ++i) {
-        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points([120, 400 - i * 10], [360 + i * 8, 420]) });
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points([120, 300 - i * 10], [360 + i * 8, 320]) });
     }
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    await waitForLog(log, /OnTouchDown\(120\.0, 400\.0\)/);
-    await waitForLog(log, /OnTouchDown\(360\.0, 420\.0\)/);
+    await waitForLog(log, /OnTouchDown\(120\.0, 300\.0\)/);
+    await waitForLog(log, /OnTouchDown\(360\.0, 320\.0\)/);
     for (let i = 0; i < 200 && logLines(log, /OnTouchUp\(/).length < 2; ++i) await sleep(25);
     const ups = logLines(log, /OnTouchUp\(/);
     assert.equal(ups.length, 2, log.slice(-10).join("\n"));
@@ -131,28 +113,8 @@ test("touch: two fingers go down, move and lift as two touches", async () => {
     await page.close();
 });
 
-test("Escape and Backspace are the back key", async () => {
-    const { page, log } = await openGame(browser);
-    await page.keyboard.press("Escape");
-    await page.keyboard.press("Backspace");
-    await page.keyboard.press("a");
-    for (let i = 0; i < 200 && logLines(log, /OnKeyReleased/).length < 2; ++i) await sleep(25);
-    await sleep(100);
-    assert.deepEqual(logLines(log, /OnKeyReleased/), ["OnKeyReleased(6)", "OnKeyReleased(6)"]);
-    await page.close();
-});
-
-test("a tap plays its click through the browser's audio", async () => {
-    const { page } = await openGame(browser);
-    await page.mouse.click(270, 480);
-    await page.waitForFunction(() => window.Module.webAudio && window.Module.webAudio.started >= 1, { timeout: 10000 });
-    const state = await page.evaluate(() => window.Module.webAudio.ctx.state);
-    assert.equal(state, "running");
-    await page.close();
-});
-
 test("a resized window resizes the canvas and the app's drawable", async () => {
-    const { page, log } = await openGame(browser);
+    const { page, log } = await openGame(shared.browser);
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
     await waitForLog(log, /OnSize\(int, int\): \(800x600\)/);
     const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
@@ -161,23 +123,29 @@ test("a resized window resizes the canvas and the app's drawable", async () => {
 });
 
 test("what the program writes to its save folder is still there after a reload", async () => {
-    const { page } = await openGame(browser);
-    const syncs = await page.evaluate(() => {
+    const { page } = await openGame(shared.browser, { fresh: true });
+    const writes = await page.evaluate(() => {
         const FS = window.Module.FS;
         FS.writeFile("/save/dicebowl/probe.txt", "kept across reloads");
-        return window.Module.saveSyncs || 0;
+        // Written while the page goes away, as the game saves when it is hidden.
+        window.addEventListener("pagehide", () => FS.writeFile("/save/dicebowl/late.txt", "written on the way out"));
+        return window.Module.saveWrites;
     });
-    await page.waitForFunction((n) => (window.Module.saveSyncs || 0) > n, { timeout: 10000 }, syncs);
+    assert.ok(writes >= 1, "stored at once");
     await page.reload();
     await waitForFrames(page, 3);
-    const text = await page.evaluate(() => {
+    const read = (name) => page.evaluate((name) => {
         const FS = window.Module.FS;
-        const value = FS.analyzePath("/save/dicebowl/probe.txt").exists ? FS.readFile("/save/dicebowl/probe.txt", { encoding: "utf8" }) : null;
-        if (value !== null) FS.unlink("/save/dicebowl/probe.txt");
-        return value;
-    });
-    assert.equal(text, "kept across reloads");
-    await page.waitForFunction(() => (window.Module.saveSyncs || 0) >= 1, { timeout: 10000 });
+        const file = "/save/dicebowl/" + name;
+        return FS.analyzePath(file).exists ? FS.readFile(file, { encoding: "utf8" }) : null;
+    }, name);
+    assert.equal(await read("probe.txt"), "kept across reloads");
+    assert.equal(await read("late.txt"), "written on the way out");
+    // A removed file stays removed.
+    await page.evaluate(() => window.Module.FS.unlink("/save/dicebowl/probe.txt"));
+    await page.reload();
+    await waitForFrames(page, 3);
+    assert.equal(await read("probe.txt"), null);
     await page.close();
 });
 
