@@ -181,11 +181,11 @@ bool CAppDice::Init()
     m_pScene = world;
     g_pWorldDice = world;
     world->m_pStatistics = m_dataApp.m_count;
-    world->Init();
-    // The throws and glides draw from a sequence of their own that starts at the seed, so the
-    // save file's key draws (a first run, every pause) cannot shift them: a throw depends on
-    // the seed and the fingers alone, and a recorded game plays again the same.
+    // The throws and glides draw from a sequence of their own, so the save file's key draws (on
+    // a first run, at every pause) cannot shift them: a throw depends on the seed and the
+    // fingers alone, and a recorded game plays again the same.
     world->m_random.Seed(seed);
+    world->Init();
     HostLog("--- %5.3f seconds: Loaded 3D scene\n", RefreshTimestamp());
 
     // Pressed controls brighten instead of the engine's darkening.
@@ -201,6 +201,13 @@ bool CAppDice::Init()
     if (!m_dataApp.LoadGame_sav(nullptr))
     {
         m_dataApp.SaveGame_sav();
+    }
+    // The world's sequence passes over the draws a first run's save takes for its key, so that
+    // a first game throws as it did while the two shared one sequence (and so do the scripts
+    // and reference frames made then); every other start now throws the same as a first one.
+    for (int i = 0; i < SDataApp::NUM_KEYS; ++i)
+    {
+        world->m_random.Next();
     }
     RefreshTimestamp();
     OnSize(m_nCurrWidth, m_nCurrHeight);
