@@ -45,12 +45,14 @@ void WriteAll(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The program's own save folder is kept out of the way: every run saves into a test folder.
-SRun Dicebowl(const std::string& args, const std::string& tag)
+// The program's own save folder is kept out of the way: every run saves into a test folder,
+// an empty one unless data names the folder of an earlier run.
+SRun Dicebowl(const std::string& args, const std::string& tag, const std::string& data_ = "")
 {
     const std::string log = OUT + "/" + P + tag + ".log";
-    const std::string data = OUT + "/" + P + "data_" + tag;
-    const std::string cmd = "cd " + OUT + " && rm -rf " + data + " && XDG_DATA_HOME=" + data + " LP_NUM_THREADS=1 " + PROGRAM +
+    const std::string data = OUT + "/" + P + "data_" + (data_.empty() ? tag : data_);
+    const std::string cmd = "cd " + OUT + " && " + (data_.empty() ? "rm -rf " + data + " && " : "") +
+                            "XDG_DATA_HOME=" + data + " LP_NUM_THREADS=1 " + PROGRAM +
                             " --resources " V3D_RES_DIR " --verbose " + args + " >" + log + " 2>&1";
     const int raw = std::system(cmd.c_str());
     SRun r;
@@ -163,6 +165,22 @@ TEST_F(ReplayProgram, ARecordedGameReplaysToTheSameThrowsAndTheSameLastFrameEver
         EXPECT_EQ(Join(Throws(record.log)), Join(Throws(r.log)));
         EXPECT_TRUE(ReadAll(OUT + "/" + shot) == recorded) << "the last frame differs from the recording's";
     }
+}
+
+TEST_F(ReplayProgram, TheSameSeedAndFingersThrowTheSameWithOrWithoutASaveFile)
+{
+    // The first throw of the game as a plain script; the first run writes the save file, the
+    // second starts from it. The save's key draws once shifted the throws of one of them.
+    const std::string game = std::string(GAME);
+    WriteAll(OUT + "/" + P + "first.txt", game.substr(0, game.find("700 ")) + "620 quit\n");
+    const SRun fresh = Dicebowl("--headless --size 90x160 --seed 777 --input " + P + "first.txt", "fresh");
+    ASSERT_EQ(0, fresh.status) << fresh.log;
+    struct stat st;
+    ASSERT_EQ(0, stat((OUT + "/" + P + "data_fresh/dicebowl/dice.sav").c_str(), &st)) << fresh.log;
+    const SRun again = Dicebowl("--headless --size 90x160 --seed 777 --input " + P + "first.txt", "again", "fresh");
+    ASSERT_EQ(0, again.status) << again.log;
+    ASSERT_EQ(1u, Throws(fresh.log).size()) << fresh.log;
+    EXPECT_EQ(Join(Throws(fresh.log)), Join(Throws(again.log)));
 }
 
 TEST_F(ReplayProgram, AReplayStartsFromTheRecordedSettingsAndLeavesTheSaveFileAlone)
