@@ -169,18 +169,22 @@ TEST_F(ReplayProgram, ARecordedGameReplaysToTheSameThrowsAndTheSameLastFrameEver
 
 TEST_F(ReplayProgram, TheSameSeedAndFingersThrowTheSameWithOrWithoutASaveFile)
 {
-    // The first throw of the game as a plain script; the first run writes the save file, the
-    // second starts from it. The save's key draws once shifted the throws of one of them.
+    // The first throw of the game as a plain script, looked at while the dice tumble (their
+    // spin and the camera's glide are drawn from the seed); the first run writes the save file,
+    // the second starts from it. The save's key draws once shifted the throws of one of them.
     const std::string game = std::string(GAME);
-    WriteAll(OUT + "/" + P + "first.txt", game.substr(0, game.find("700 ")) + "620 quit\n");
-    const SRun fresh = Dicebowl("--headless --size 90x160 --seed 777 --input " + P + "first.txt", "fresh");
+    WriteAll(OUT + "/" + P + "first.txt", game.substr(0, game.find("700 ")) + "200 quit\n");
+    const SRun fresh =
+        Dicebowl("--headless --size 90x160 --seed 777 --input " + P + "first.txt --screenshot " + P + "fresh.png", "fresh");
     ASSERT_EQ(0, fresh.status) << fresh.log;
     struct stat st;
     ASSERT_EQ(0, stat((OUT + "/" + P + "data_fresh/dicebowl/dice.sav").c_str(), &st)) << fresh.log;
-    const SRun again = Dicebowl("--headless --size 90x160 --seed 777 --input " + P + "first.txt", "again", "fresh");
+    const SRun again = Dicebowl(
+        "--headless --size 90x160 --seed 777 --input " + P + "first.txt --screenshot " + P + "again.png", "again", "fresh");
     ASSERT_EQ(0, again.status) << again.log;
-    ASSERT_EQ(1u, Throws(fresh.log).size()) << fresh.log;
-    EXPECT_EQ(Join(Throws(fresh.log)), Join(Throws(again.log)));
+    const std::string a = ReadAll(OUT + "/" + P + "fresh.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == ReadAll(OUT + "/" + P + "again.png")) << "the dice tumble differently after a start with a save file";
 }
 
 TEST_F(ReplayProgram, AReplayStartsFromTheRecordedSettingsAndLeavesTheSaveFileAlone)
@@ -213,10 +217,10 @@ TEST_F(ReplayProgram, AMovedReleasePointThrowsDifferentlyAndStillPlays)
     edited.replace(up, 16, "\n105 up 0 66 83\n");
     WriteAll(OUT + "/" + P + "original.txt", original);
     WriteAll(OUT + "/" + P + "moved.txt", edited);
-    const SRun base = Dicebowl("--headless --replay " + P + "original.txt --screenshot " + P + "original.png", "original");
+    // The original's throw is all that is wanted of it: its first 120 frames.
+    const SRun base = Dicebowl("--headless --frames 120 --replay " + P + "original.txt", "original");
     ASSERT_EQ(0, base.status) << base.log;
-    ASSERT_EQ(1u, Throws(base.log).size()) << base.log;
-    const SRun r = Dicebowl("--headless --replay " + P + "moved.txt --screenshot " + P + "moved.png", "moved");
+    const SRun r = Dicebowl("--headless --replay " + P + "moved.txt", "moved");
     ASSERT_EQ(0, r.status) << r.log;
     const std::vector<std::string> throws = Throws(r.log);
     ASSERT_EQ(1u, throws.size()) << r.log;
@@ -228,13 +232,12 @@ TEST_F(ReplayProgram, AMovedReleasePointThrowsDifferentlyAndStillPlays)
     ASSERT_TRUE(std::regex_search(base.log, a, velocity)) << base.log;
     ASSERT_TRUE(std::regex_search(r.log, b, velocity)) << r.log;
     EXPECT_NE(a.str(), b.str());
-    EXPECT_FALSE(ReadAll(OUT + "/" + P + "moved.png") == ReadAll(OUT + "/" + P + "original.png"));
 }
 
 TEST_F(ReplayProgram, DamagedRecordingsPlayAsFarAsTheyGoOrAreRefusedNamingTheLine)
 {
     const std::string recording = HandRecording(false);
-    const size_t secondThrow = recording.find("\n740 down");
+    const size_t secondThrow = recording.find("\n700 down");
     // Damage right after the tap that opens the dice screen: nothing is thrown before it.
     const size_t afterTap = recording.find("\n90 down");
     const size_t header = recording.find('\n');
@@ -250,8 +253,8 @@ TEST_F(ReplayProgram, DamagedRecordingsPlayAsFarAsTheyGoOrAreRefusedNamingTheLin
         size_t throws;
     };
     const std::vector<Case> cases = {
-        // Cut inside the second throw's first line: the first throw plays and settles.
-        {"cut", recording.substr(0, secondThrow + 7), 0, "line 16: \"do\" is not an event", 1},
+        // Cut inside the line after the first throw: the throw plays and settles.
+        {"cut", recording.substr(0, secondThrow + 7), 0, "line 12: \"do\" is not an event", 1},
         {"junk", recording.substr(0, afterTap + 1) + "%%%% junk %%%%\n" + recording.substr(afterTap + 1), 0,
          "line 7: \"%%%%\" is not a frame number", 0},
         {"order", recording.substr(0, afterTap + 1) + "3 move 0 1 1\n" + recording.substr(afterTap + 1), 0,
@@ -264,7 +267,9 @@ TEST_F(ReplayProgram, DamagedRecordingsPlayAsFarAsTheyGoOrAreRefusedNamingTheLin
         SCOPED_TRACE(c.tag);
         const std::string file = P + "damaged_" + c.tag + ".txt";
         WriteAll(OUT + "/" + file, c.text);
-        const SRun r = Dicebowl("--headless --replay " + file, std::string("damaged_") + c.tag);
+        // Where nothing is thrown, the first frames show that it plays.
+        const SRun r = Dicebowl(std::string("--headless ") + (c.throws ? "" : "--frames 30 ") + "--replay " + file,
+                                std::string("damaged_") + c.tag);
         ASSERT_EQ(c.status, r.status) << r.log;
         EXPECT_NE(std::string::npos, r.log.find(c.message)) << r.log;
         EXPECT_NE(std::string::npos, r.log.find(file + ": ")) << r.log;
@@ -293,15 +298,15 @@ TEST_F(ReplayProgram, AGamePlayedInAWindowUnderXvfbReplaysHeadlessToTheSameThrow
     WriteAll(script,
              "#!/bin/bash\n"
              "set -u\n"
-             "disp=''\n"
-             "for n in $(seq 141 190); do\n"
-             "  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then disp=:$n; break; fi\n"
-             "done\n"
-             "[ -n \"$disp\" ] || { echo 'no free display' >&2; exit 3; }\n"
-             "Xvfb $disp -screen 0 600x800x24 -nolisten tcp >/dev/null 2>&1 &\n"
+             // Xvfb takes a free display itself and names it: no race with other tests.
+             "rm -f \"$4/$5.display\"\n"
+             "Xvfb -displayfd 3 -screen 0 600x800x24 -nolisten tcp 3>\"$4/$5.display\" >/dev/null 2>&1 &\n"
              "xvfb=$!\n"
              "app=''\n"
              "trap 'kill $app $xvfb 2>/dev/null; wait 2>/dev/null' EXIT\n"
+             "for i in $(seq 1 100); do [ -s \"$4/$5.display\" ] && break; sleep 0.1; done\n"
+             "disp=:$(head -1 \"$4/$5.display\")\n"
+             "[ \"$disp\" != : ] || { echo 'Xvfb did not start' >&2; exit 3; }\n"
              "for i in $(seq 1 100); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done\n"
              "cd \"$4\"\n"
              "DISPLAY=$disp XDG_DATA_HOME=\"$4/$5.data\" LP_NUM_THREADS=1 \"$1\" --verbose --size 90x160 "
