@@ -24,6 +24,24 @@ namespace
 // ten seconds, long enough for a throw in the air to come to rest.
 const int SETTLE_FRAMES = 600;
 
+// The scratch folder of the running replay, for a process that ends without returning from main
+// (a shader that does not compile ends it at once).
+std::string g_strScratch;
+
+void RemoveScratch()
+{
+    if (g_strScratch.empty())
+    {
+        return;
+    }
+    const std::string folder = g_strScratch + "/dicebowl";
+    std::remove((folder + "/dice.sav").c_str());
+    std::remove((folder + "/dice.sav.tmp").c_str());
+    rmdir(folder.c_str());
+    rmdir(g_strScratch.c_str());
+    g_strScratch.clear();
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st;
@@ -137,6 +155,13 @@ bool SReplaySession::StartReplay(const std::string& file, bool languageGiven, bo
         return false;
     }
     m_strScratch = name.data();
+    g_strScratch = m_strScratch;
+    static bool s_bAtExit = false;
+    if (!s_bAtExit)
+    {
+        s_bAtExit = true;
+        std::atexit(RemoveScratch);
+    }
     setenv("XDG_DATA_HOME", m_strScratch.c_str(), 1);
     if (setup.dice > 0)
     {
@@ -163,10 +188,6 @@ void SReplaySession::End()
     {
         return;
     }
-    const std::string folder = m_strScratch + "/dicebowl";
-    std::remove((folder + "/dice.sav").c_str());
-    std::remove((folder + "/dice.sav.tmp").c_str());
-    rmdir(folder.c_str());
-    rmdir(m_strScratch.c_str());
+    RemoveScratch();
     m_strScratch.clear();
 }

@@ -242,11 +242,16 @@ void InputRecorder::Touch(Input::Phase phase, int id, Vec2 at)
     }
 }
 
-void InputRecorder::Cancel()
+void InputRecorder::WriteKind(ScriptEvent::Kind kind)
 {
     ScriptEvent e;
-    e.kind = ScriptEvent::CANCEL;
+    e.kind = kind;
     Write(e);
+}
+
+void InputRecorder::Cancel()
+{
+    WriteKind(ScriptEvent::CANCEL);
     m_fingers.clear();
 }
 
@@ -265,9 +270,8 @@ void InputRecorder::Key(int code)
 
 void InputRecorder::Pause()
 {
-    ScriptEvent e;
-    e.kind = ScriptEvent::PAUSE;
-    Write(e);
+    // Going to the background lifts every finger.
+    WriteKind(ScriptEvent::PAUSE);
     m_fingers.clear();
 }
 
@@ -282,9 +286,7 @@ void InputRecorder::Resize(int width, int height)
 
 void InputRecorder::Resume()
 {
-    ScriptEvent e;
-    e.kind = ScriptEvent::RESUME;
-    Write(e);
+    WriteKind(ScriptEvent::RESUME);
 }
 
 bool InputRecorder::Finish(int lastFrame)
@@ -295,9 +297,7 @@ bool InputRecorder::Finish(int lastFrame)
     }
     Start();
     m_nFrame = lastFrame;
-    ScriptEvent e;
-    e.kind = ScriptEvent::QUIT;
-    Write(e);
+    WriteKind(ScriptEvent::QUIT);
     m_bFailed |= std::fclose(m_pFile) != 0;
     m_pFile = nullptr;
     return !m_bFailed;

@@ -60,6 +60,7 @@ public:
 
 private:
     void Write(ScriptEvent& event);
+    void WriteKind(ScriptEvent::Kind kind);
     int ScriptFinger(int id, bool begin);
 
     FILE* m_pFile = nullptr;
