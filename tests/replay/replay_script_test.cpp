@@ -312,6 +312,24 @@ TEST(ReplayScript, ADamagedRecordingIsKeptUpToItsFirstBadLineOrRefused)
     }
 }
 
+TEST(ReplayScript, AWindowReplayWaitsForTheRecordedTimeOfTheNextDueEvent)
+{
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("dicebowl-input 2\nseed 1\n5 down 0 1 1 @0.25\n5 up 0 1 1 @0.5\n9 key back\n", error))
+        << error;
+    double seconds = 0.0;
+    // Nothing is due before frame 5.
+    EXPECT_FALSE(script.GetNextTime(4, seconds));
+    ASSERT_TRUE(script.GetNextTime(5, seconds));
+    EXPECT_DOUBLE_EQ(0.25, seconds);
+    EXPECT_EQ(2u, script.TakeDue(5).size());
+    // An event without a time does not wait.
+    EXPECT_FALSE(script.GetNextTime(9, seconds));
+    EXPECT_EQ(1u, script.TakeDue(9).size());
+    EXPECT_FALSE(script.GetNextTime(100, seconds));
+}
+
 TEST(ReplayScript, VersionOneScriptsStillRead)
 {
     InputScript script;
