@@ -187,6 +187,25 @@ TEST_F(ReplayProgram, TheSameSeedAndFingersThrowTheSameWithOrWithoutASaveFile)
     EXPECT_TRUE(a == ReadAll(OUT + "/" + P + "again.png")) << "the dice tumble differently after a start with a save file";
 }
 
+TEST_F(ReplayProgram, AReplayTakesTheRecordedLanguageUnlessOneIsGiven)
+{
+    const SRun record = Dicebowl("--headless --lang zh_TW --frames 3 --record " + P + "lang.txt", "lang");
+    ASSERT_EQ(0, record.status) << record.log;
+    const std::string recording = ReadAll(OUT + "/" + P + "lang.txt");
+    EXPECT_NE(std::string::npos, recording.find("\nlanguage zh-Hant\n")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\nwindow 540 960\n")) << recording;
+    EXPECT_NE(std::string::npos, recording.find("\n2 quit @")) << recording;
+    const SRun replay = Dicebowl("--headless --replay " + P + "lang.txt", "lang_replay");
+    ASSERT_EQ(0, replay.status) << replay.log;
+    EXPECT_NE(std::string::npos, replay.log.find(">>> language(zh-Hant)")) << replay.log;
+    const SRun other = Dicebowl("--headless --lang fr --replay " + P + "lang.txt", "lang_other");
+    ASSERT_EQ(0, other.status) << other.log;
+    EXPECT_NE(std::string::npos, other.log.find(">>> language(fr)")) << other.log;
+    // A replay takes its seed from the recording: a --seed beside it is a mistake.
+    const SRun seeded = Dicebowl("--headless --seed 5 --replay " + P + "lang.txt", "lang_seeded");
+    EXPECT_EQ(2, seeded.status) << seeded.log;
+}
+
 TEST_F(ReplayProgram, AReplayStartsFromTheRecordedSettingsAndLeavesTheSaveFileAlone)
 {
     // One die, sound off: the first throw of the game then throws one die.
