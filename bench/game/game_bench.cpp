@@ -106,7 +106,7 @@ template <typename App> App* StartApp(const SHost& host, int width, int height)
     return app;
 }
 
-void BM_ColdStartGame(benchmark::State& state)
+template <typename App> void ColdStart(benchmark::State& state)
 {
     SHost& host = Host(540, 960);
     if (!host.gl->ok())
@@ -116,28 +116,21 @@ void BM_ColdStartGame(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        CAppDice* app = StartApp<CAppDice>(host, 540, 960);
+        App* app = StartApp<App>(host, 540, 960);
         state.PauseTiming();
         delete app;
         state.ResumeTiming();
     }
 }
 
+void BM_ColdStartGame(benchmark::State& state)
+{
+    ColdStart<CAppDice>(state);
+}
+
 void BM_ColdStartBare(benchmark::State& state)
 {
-    SHost& host = Host(540, 960);
-    if (!host.gl->ok())
-    {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    for (auto _ : state)
-    {
-        CAppBare* app = StartApp<CAppBare>(host, 540, 960);
-        state.PauseTiming();
-        delete app;
-        state.ResumeTiming();
-    }
+    ColdStart<CAppBare>(state);
 }
 
 void BM_DiceScreenRolling720x1280(benchmark::State& state)

@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/host/host_options.h"
@@ -54,6 +58,44 @@ void QuietAlsa()
     {
         set(&DropAlsaError);
     }
+}
+
+// True when nothing could play sound here: no driver chosen by the user, no sound server to
+// reach (PulseAudio, PipeWire) and no ALSA playback device.
+bool NoSoundOutput()
+{
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER"))
+    {
+        return false;
+    }
+    struct stat info;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+    {
+        const std::string dir = runtime;
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+        {
+            if (stat((dir + socket).c_str(), &info) == 0)
+            {
+                return false;
+            }
+        }
+    }
+    if (stat("/run/pulse/native", &info) == 0)
+    {
+        return false;
+    }
+    DIR* snd = opendir("/dev/snd");
+    if (!snd)
+    {
+        return true;
+    }
+    bool playback = false;
+    while (dirent* entry = readdir(snd))
+    {
+        playback = playback || std::strncmp(entry->d_name, "pcm", 3) == 0;
+    }
+    closedir(snd);
+    return !playback;
 }
 
 } // namespace
@@ -141,12 +183,18 @@ bool AudioEngine::OpenDevice()
         }
         return true;
     };
-    if (tryOpen())
+    // Without a sound card or a sound server the probe can only fail, and it sleeps on the way;
+    // the dummy driver is then taken at once.
+    std::string reason = NoSoundOutput() ? "no sound card or sound server found" : "";
+    if (reason.empty())
     {
-        m_vOpenLog.push_back("audio: driver " + m_strDriver);
-        return true;
+        if (tryOpen())
+        {
+            m_vOpenLog.push_back("audio: driver " + m_strDriver);
+            return true;
+        }
+        reason = SDL_GetError();
     }
-    std::string reason = SDL_GetError();
     // A server or a CI machine has no sound card: the dummy driver consumes the mix in real time,
     // so plays still start, last as long as their sound and end.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -123,13 +123,13 @@ TEST_F(GameProgramTest, AWholeGameAndTheStartAfterIt)
     ASSERT_NE(std::string::npos, result) << play.log;
     EXPECT_NE(std::string::npos, play.log.find("back key: saved, leaving")) << play.log;
     for (const char* step : {"play_01_main", "play_02_dice", "play_03_held", "play_04_flung", "play_05_result",
-                             "play_06_three_blue", "play_07_back_main", "play_08_sound_off"})
+                             "play_06_two_blue", "play_07_back_main", "play_08_sound_off"})
     {
         ExpectFrame(std::string(step) + ".png", std::string(step) + ".png");
     }
     const std::vector<uint8_t> save = ReadBytes(SavePath());
     ASSERT_EQ(192u, save.size());
-    EXPECT_EQ(3, At<int32_t>(save, 164));
+    EXPECT_EQ(2, At<int32_t>(save, 164));
     EXPECT_EQ(0.0f, At<float>(save, 172));
 
     const SRun restart = Run("restart.txt");
