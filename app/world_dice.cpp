@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <BulletCollision/Gimpact/btGImpactShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/audio/audio.h"
 #include "engine/core/app_engine.h"
@@ -369,6 +370,28 @@ void CWorldDice::Init()
     {
         HostLog("dice world: no dice body %s, the dice are unit boxes", kPathDice);
     }
+}
+
+void CWorldDice::InitPhysics(bool softBody)
+{
+    if (softBody || m_pDynamicsWorld)
+    {
+        CPhysicsBullet::InitPhysics(softBody);
+        return;
+    }
+    // Bullet's default pools hold 4096 manifolds and 4096 algorithms, threaded into free lists
+    // at once: about 4 MB resident before the first step. Four dice, the bowl, the table and the
+    // ground pair up into a few dozen at most; past the pool Bullet takes the heap, so a larger
+    // scene only allocates more, it never fails.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    gDeactivationTime = 1.0f;
+    m_pCollisionConfiguration = new btDefaultCollisionConfiguration(info);
+    m_pDispatcher = new btCollisionDispatcher(m_pCollisionConfiguration);
+    m_pBroadphase = new btDbvtBroadphase();
+    m_pSolver = new btSequentialImpulseConstraintSolver();
+    m_pDynamicsWorld = new btDiscreteDynamicsWorld(m_pDispatcher, m_pBroadphase, m_pSolver, m_pCollisionConfiguration);
 }
 
 void CWorldDice::ReleaseHeld()

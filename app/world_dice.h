@@ -117,6 +117,8 @@ public:
     void Update(double dt) override;
     void DrawDebug() const override;
 
+    // The rigid world with contact pools sized for a handful of dice instead of Bullet's 4096.
+    void InitPhysics(bool softBody) override;
     void RestartPhysics() override { CPhysicsBullet::RestartPhysics(); }
     void CollisionContact(btCollisionObject* a, btCollisionObject* b, const btManifoldPoint& point) override;
     void SimulateTick(float timeStep) override;
