@@ -211,21 +211,8 @@ void CWorldDice::Init()
     m_light.SetNearFar(m_camera.m_fNear, 1.5f * m_camera.m_fFar);
     m_light.SplitCascadedShadowmap(m_camera);
 
-    for (int i = 0; i < 2; ++i)
-    {
-        char name[64];
-        snprintf(name, sizeof(name), "data_dice/model/texture/dice_%i.pvr", i + 1);
-        m_pTexDice[i] = CCache::LoadTexture(name, true, false);
-        if (m_pTexDice[i])
-        {
-            m_pTexDice[i]->AttachCache();
-        }
-        else
-        {
-            HostLog("dice world: no dice texture %s", name);
-        }
-    }
-    m_pTexDiceCurr = m_pTexDice[0];
+    // The second colour waits for the colour switch: most games never press it.
+    m_pTexDiceCurr = GetDiceTexture(0);
     CTexture* wood = CCache::LoadTexture(kPathWood, true, false);
     if (!wood)
     {
@@ -370,6 +357,31 @@ void CWorldDice::Init()
     {
         HostLog("dice world: no dice body %s, the dice are unit boxes", kPathDice);
     }
+}
+
+CTexture* CWorldDice::GetDiceTexture(int i)
+{
+    if (i < 0 || i > 1)
+    {
+        return nullptr;
+    }
+    if (!m_pTexDice[i] && !m_bTexDiceMissing[i])
+    {
+        char name[64];
+        snprintf(name, sizeof(name), "data_dice/model/texture/dice_%i.pvr", i + 1);
+        m_pTexDice[i] = CCache::LoadTexture(name, true, false);
+        if (m_pTexDice[i])
+        {
+            m_pTexDice[i]->AttachCache();
+        }
+        else
+        {
+            // Said once: the switch keeps the colour it has.
+            m_bTexDiceMissing[i] = true;
+            HostLog("dice world: no dice texture %s", name);
+        }
+    }
+    return m_pTexDice[i];
 }
 
 void CWorldDice::InitPhysics(bool softBody)

@@ -157,7 +157,10 @@ public:
     Vantor3D::CModelPOD* m_pPodBowlPhysics = nullptr;
     Vantor3D::CModelPOD* m_pPodDice = nullptr;
     Vantor3D::CGeom* m_pGeomBox = nullptr;
+    // Loaded when first asked for (the first at Init); null when the file is missing.
+    Vantor3D::CTexture* GetDiceTexture(int i);
     Vantor3D::CTexture* m_pTexDice[2] = {};
+    bool m_bTexDiceMissing[2] = {};
     Vantor3D::CTexture* m_pTexDiceCurr = nullptr;
     Vantor3D::CCamera m_cameraHome;
     int m_stateDice = STATE_READY;
