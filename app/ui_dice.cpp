@@ -518,8 +518,8 @@ void CUIDice::DoCommand(CWidget* widget)
     case ID_COLOUR:
         if (world)
         {
-            world->m_pTexDiceCurr = world->m_pTexDiceCurr == world->m_pTexDice[0] ? world->m_pTexDice[1]
-                                                                                  : world->m_pTexDice[0];
+            world->m_pTexDiceCurr = world->m_pTexDiceCurr == world->m_pTexDice[0] ? world->GetDiceTexture(1)
+                                                                                  : world->GetDiceTexture(0);
             if (g_pAppDice)
             {
                 g_pAppDice->ChangeDiceTexture(DICE_TEX_PLAIN);

@@ -289,6 +289,11 @@ int Application::Run(ApplicationDelegate* delegate)
     double nextFrame = 0.0;
     // Offscreen nobody watches: a script then runs as fast as the frames can be drawn.
     const bool unpaced = m_bScripted && options.headless;
+    // An offscreen surface's swap does not wait for the frame: without a finish the driver
+    // queues frame after frame (hundreds of megabytes in a few seconds unpaced, and still tens
+    // of megabytes paced, whenever a frame takes longer to rasterise than its interval).
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = options.headless || (videoDriver && std::strcmp(videoDriver, "offscreen") == 0);
     int tick = 0;
     // The screenshot of a run ended by its frame budget or its script is that frame's own.
     bool endedInFrame = false;
@@ -395,10 +400,8 @@ int Application::Run(ApplicationDelegate* delegate)
             endedInFrame = true;
         }
         director->GetOpenGLView()->SwapBuffers();
-        if (unpaced)
+        if (offscreen)
         {
-            // An offscreen surface's swap does not wait for the frame; without a finish the
-            // driver would queue frame after frame (hundreds of megabytes in a few seconds).
             glFinish();
         }
     }
