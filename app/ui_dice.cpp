@@ -326,6 +326,10 @@ void CUIDice::Update(double seconds)
         flag.ClearAll();
         std::string text;
         world->GetDiceResult(flag, text);
+        // One line per throw: what a replay is compared by.
+        static int s_numThrows = 0;
+        HostLog("throw %d: %d %d %d %d (%d dice) %s\n", ++s_numThrows, flag.GetByte(0), flag.GetByte(1),
+                flag.GetByte(2), flag.GetByte(3), world->m_numDiceActive, text.c_str());
         ShowResult(flag, text.c_str(), world->m_numDiceCocked);
         if (app)
         {
@@ -514,8 +518,8 @@ void CUIDice::DoCommand(CWidget* widget)
     case ID_COLOUR:
         if (world)
         {
-            world->m_pTexDiceCurr = world->m_pTexDiceCurr == world->m_pTexDice[0] ? world->m_pTexDice[1]
-                                                                                  : world->m_pTexDice[0];
+            world->m_pTexDiceCurr = world->m_pTexDiceCurr == world->m_pTexDice[0] ? world->GetDiceTexture(1)
+                                                                                  : world->GetDiceTexture(0);
             if (g_pAppDice)
             {
                 g_pAppDice->ChangeDiceTexture(DICE_TEX_PLAIN);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <BulletCollision/Gimpact/btGImpactShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/audio/audio.h"
 #include "engine/core/app_engine.h"
@@ -210,21 +211,8 @@ void CWorldDice::Init()
     m_light.SetNearFar(m_camera.m_fNear, 1.5f * m_camera.m_fFar);
     m_light.SplitCascadedShadowmap(m_camera);
 
-    for (int i = 0; i < 2; ++i)
-    {
-        char name[64];
-        snprintf(name, sizeof(name), "data_dice/model/texture/dice_%i.pvr", i + 1);
-        m_pTexDice[i] = CCache::LoadTexture(name, true, false);
-        if (m_pTexDice[i])
-        {
-            m_pTexDice[i]->AttachCache();
-        }
-        else
-        {
-            HostLog("dice world: no dice texture %s", name);
-        }
-    }
-    m_pTexDiceCurr = m_pTexDice[0];
+    // The second colour waits for the colour switch: most games never press it.
+    m_pTexDiceCurr = GetDiceTexture(0);
     CTexture* wood = CCache::LoadTexture(kPathWood, true, false);
     if (!wood)
     {
@@ -369,6 +357,53 @@ void CWorldDice::Init()
     {
         HostLog("dice world: no dice body %s, the dice are unit boxes", kPathDice);
     }
+}
+
+CTexture* CWorldDice::GetDiceTexture(int i)
+{
+    if (i < 0 || i > 1)
+    {
+        return nullptr;
+    }
+    if (!m_pTexDice[i] && !m_bTexDiceMissing[i])
+    {
+        char name[64];
+        snprintf(name, sizeof(name), "data_dice/model/texture/dice_%i.pvr", i + 1);
+        m_pTexDice[i] = CCache::LoadTexture(name, true, false);
+        if (m_pTexDice[i])
+        {
+            m_pTexDice[i]->AttachCache();
+        }
+        else
+        {
+            // Said once: the switch keeps the colour it has.
+            m_bTexDiceMissing[i] = true;
+            HostLog("dice world: no dice texture %s", name);
+        }
+    }
+    return m_pTexDice[i];
+}
+
+void CWorldDice::InitPhysics(bool softBody)
+{
+    if (softBody || m_pDynamicsWorld)
+    {
+        CPhysicsBullet::InitPhysics(softBody);
+        return;
+    }
+    // Bullet's default pools hold 4096 manifolds and 4096 algorithms, threaded into free lists
+    // at once: about 4 MB resident before the first step. Four dice, the bowl, the table and the
+    // ground pair up into a few dozen at most; past the pool Bullet takes the heap, so a larger
+    // scene only allocates more, it never fails.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    gDeactivationTime = 1.0f;
+    m_pCollisionConfiguration = new btDefaultCollisionConfiguration(info);
+    m_pDispatcher = new btCollisionDispatcher(m_pCollisionConfiguration);
+    m_pBroadphase = new btDbvtBroadphase();
+    m_pSolver = new btSequentialImpulseConstraintSolver();
+    m_pDynamicsWorld = new btDiscreteDynamicsWorld(m_pDispatcher, m_pBroadphase, m_pSolver, m_pCollisionConfiguration);
 }
 
 void CWorldDice::ReleaseHeld()

@@ -117,6 +117,8 @@ public:
     void Update(double dt) override;
     void DrawDebug() const override;
 
+    // The rigid world with contact pools sized for a handful of dice instead of Bullet's 4096.
+    void InitPhysics(bool softBody) override;
     void RestartPhysics() override { CPhysicsBullet::RestartPhysics(); }
     void CollisionContact(btCollisionObject* a, btCollisionObject* b, const btManifoldPoint& point) override;
     void SimulateTick(float timeStep) override;
@@ -155,7 +157,10 @@ public:
     Vantor3D::CModelPOD* m_pPodBowlPhysics = nullptr;
     Vantor3D::CModelPOD* m_pPodDice = nullptr;
     Vantor3D::CGeom* m_pGeomBox = nullptr;
+    // Loaded when first asked for (the first at Init); null when the file is missing.
+    Vantor3D::CTexture* GetDiceTexture(int i);
     Vantor3D::CTexture* m_pTexDice[2] = {};
+    bool m_bTexDiceMissing[2] = {};
     Vantor3D::CTexture* m_pTexDiceCurr = nullptr;
     Vantor3D::CCamera m_cameraHome;
     int m_stateDice = STATE_READY;

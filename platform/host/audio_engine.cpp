@@ -162,13 +162,17 @@ AudioEngine::~AudioEngine()
 bool AudioEngine::OpenDevice()
 {
     QuietAlsa();
-    auto tryOpen = [this]() -> bool
+    // SDL's closing of a device sleeps out one buffer and then two more for the drain. A real
+    // card keeps the 1024-sample buffer (23 ms) it needs against drop-outs; the dummy driver
+    // feeds no one, and with a quarter of that the process no longer waits about 70 ms at exit.
+    const auto samplesFor = [](bool dummy) { return dummy ? 256 : 1024; };
+    auto tryOpen = [this](int samples) -> bool
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         {
             return false;
         }
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, samples) != 0)
         {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -188,7 +192,8 @@ bool AudioEngine::OpenDevice()
     std::string reason = NoSoundOutput() ? "no sound card or sound server found" : "";
     if (reason.empty())
     {
-        if (tryOpen())
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        if (tryOpen(samplesFor(asked && SDL_strcasecmp(asked, "dummy") == 0)))
         {
             m_vOpenLog.push_back("audio: driver " + m_strDriver);
             return true;
@@ -199,7 +204,7 @@ bool AudioEngine::OpenDevice()
     // so plays still start, last as long as their sound and end.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     m_bForcedDummy = true;
-    if (tryOpen())
+    if (tryOpen(samplesFor(true)))
     {
         m_vOpenLog.push_back("audio: no sound device (" + reason + "); effects play silently");
         if (!GetHostOptions().verbose)
