@@ -159,7 +159,7 @@ void CAppDice::GetSubTexFacePos(int face, int& x, int& y)
 bool CAppDice::Init()
 {
     RefreshTimestamp();
-    InitRandomSeed(10000);
+    const int seed = InitRandomSeed(10000);
 
     m_pPackage = CPackFile::OpenPackage("data_dice/pack/model_ui.tar", "data_dice");
     if (!m_pPackage)
@@ -181,6 +181,10 @@ bool CAppDice::Init()
     m_pScene = world;
     g_pWorldDice = world;
     world->m_pStatistics = m_dataApp.m_count;
+    // The throws and glides draw from a sequence of their own, so the save file's key draws (on
+    // a first run, at every pause) cannot shift them: a throw depends on the seed and the
+    // fingers alone, and a recorded game plays again the same.
+    world->m_random.Seed(seed);
     world->Init();
     HostLog("--- %5.3f seconds: Loaded 3D scene\n", RefreshTimestamp());
 
@@ -197,6 +201,13 @@ bool CAppDice::Init()
     if (!m_dataApp.LoadGame_sav(nullptr))
     {
         m_dataApp.SaveGame_sav();
+    }
+    // The world's sequence passes over the draws a first run's save takes for its key, so that
+    // a first game throws as it did while the two shared one sequence (and so do the scripts
+    // and reference frames made then); every other start now throws the same as a first one.
+    for (int i = 0; i < SDataApp::NUM_KEYS; ++i)
+    {
+        world->m_random.Next();
     }
     RefreshTimestamp();
     OnSize(m_nCurrWidth, m_nCurrHeight);

@@ -13,6 +13,7 @@
 
 #include "app/app_factory.h"
 #include "app/host/app_delegate.h"
+#include "app/host/replay.h"
 #include "app/host/resource_host.h"
 #include "app/simulate.h"
 #include "engine/core/app_engine.h"
@@ -41,10 +42,14 @@ const char* const USAGE =
     "  --frames N          stop after N frames, N from 1 up (without it: until the window closes)\n"
     "  --screenshot FILE   write the last frame as a PNG file\n"
     "  --input FILE        play the timed events of FILE (scripted play, see docs/input-example.txt)\n"
+    "  --record FILE       write the game as it is played to FILE (fingers, keys, seed, settings)\n"
+    "  --replay FILE       play a recorded game again exactly: same seed, settings, results and\n"
+    "                      last frame; in a window at the recorded pace, offscreen at full speed\n"
     "  --lang CODE         language instead of the locale (en, fr, de, ja, zh_CN, zh_TW, ...)\n"
     "  --resources DIR     resource folder (default: res beside the program)\n"
     "  --verbose           print the host log to stderr\n"
-    "  --seed S            start the random generator at S (0 and up) instead of the clock\n"
+    "  --seed S            start the random generator at S (0 and up) instead of the clock: the\n"
+    "                      same seed and the same gestures throw the same dice\n"
     "  --simulate N        throw N times headless on the dice world and report how fair the\n"
     "                      dice are; no window. Repeat it for several series in one report\n"
     "  --dice K            dice per throw of the --simulate before it, 1 to 4 (default 4)\n"
@@ -149,6 +154,10 @@ int main(int argc, char** argv)
     Host::HostOptions& options = Host::GetHostOptions();
     bool resourcesGiven = false;
     std::string inputScript;
+    std::string recordFile;
+    std::string replayFile;
+    bool languageGiven = false;
+    bool sizeGiven = false;
     SSimulateOptions simulate;
     bool seedGiven = false;
     for (int i = 1; i < argc; ++i)
@@ -179,6 +188,7 @@ int main(int argc, char** argv)
                               value ? value : "", value ? "')" : "");
                 return Usage(message);
             }
+            sizeGiven = true;
             ++i;
         }
         else if (arg == "--frames")
@@ -205,6 +215,7 @@ int main(int argc, char** argv)
                 return Usage("--lang needs a language code");
             }
             options.language = value;
+            languageGiven = true;
             ++i;
         }
         else if (arg == "--input")
@@ -223,6 +234,15 @@ int main(int argc, char** argv)
                 return Usage(("--demo needs one of: " + ListDemos()).c_str());
             }
             options.demo = value;
+            ++i;
+        }
+        else if (arg == "--record" || arg == "--replay")
+        {
+            if (!value || !*value)
+            {
+                return Usage((arg + " needs a file name").c_str());
+            }
+            (arg == "--record" ? recordFile : replayFile) = value;
             ++i;
         }
         else if (arg == "--resources")
@@ -293,6 +313,11 @@ int main(int argc, char** argv)
             return Usage(("unknown option " + arg).c_str());
         }
     }
+    if (!replayFile.empty() && (!inputScript.empty() || !recordFile.empty() || seedGiven || !simulate.m_vRun.empty()))
+    {
+        return Usage("--replay plays a recording alone: it takes its seed from the file and goes with no "
+                     "--input, --record, --seed or --simulate");
+    }
     if (!inputScript.empty())
     {
         Host::InputScript script;
@@ -350,6 +375,25 @@ int main(int argc, char** argv)
     }
     Host::FileUtils::GetInstance()->SetResourceRoot(options.resources);
     ResourceHost::m_bVerbose = options.verbose;
+
+    SReplaySession session;
+    std::string replayError;
+    std::string replayWarning;
+    if (!recordFile.empty() &&
+        !session.StartRecording(recordFile, seedGiven ? Vantor3D::CAppEngine::m_nSeedFixed : -1, replayError))
+    {
+        std::fprintf(stderr, "dicebowl: %s\n", replayError.c_str());
+        return EXIT_USAGE;
+    }
+    if (!replayFile.empty() && !session.StartReplay(replayFile, languageGiven, sizeGiven, replayError, replayWarning))
+    {
+        std::fprintf(stderr, "dicebowl: %s\n", replayError.c_str());
+        return EXIT_USAGE;
+    }
+    if (!replayWarning.empty())
+    {
+        std::fprintf(stderr, "dicebowl: %s\n", replayWarning.c_str());
+    }
 
     // Mesa would hand out a newer ES version than asked; the game is held to the 2.0 it targets.
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);

@@ -326,6 +326,10 @@ void CUIDice::Update(double seconds)
         flag.ClearAll();
         std::string text;
         world->GetDiceResult(flag, text);
+        // One line per throw: what a replay is compared by.
+        static int s_numThrows = 0;
+        HostLog("throw %d: %d %d %d %d (%d dice) %s\n", ++s_numThrows, flag.GetByte(0), flag.GetByte(1),
+                flag.GetByte(2), flag.GetByte(3), world->m_numDiceActive, text.c_str());
         ShowResult(flag, text.c_str(), world->m_numDiceCocked);
         if (app)
         {

@@ -3,11 +3,8 @@
 # fixtures and two label seeds; fails when either finds a fault.
 # Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
 set -euo pipefail
-bin=$(cd "${1:?folder of the fuzz binaries}" && pwd)
-src=$(cd "${2:?source folder}" && pwd)
-seconds=${3:-20}
-work=$bin/brief
-rm -rf "$work"
+source "$(dirname "$0")/../brief_lib.sh"
+brief_start "$@"
 mkdir -p "$work/seeds/image" "$work/seeds/label" "$work/corpus/image" "$work/corpus/label"
 cp "$src/tests/fixtures/host/"* "$work/seeds/image/"
 printf '\x40\x20\x02\x10\x18\x01Dice Bowl' >"$work/seeds/label/plain"

@@ -3,11 +3,8 @@
 # (GNU tar, gzip) and from the project's own fixtures; fails when any of them finds a fault.
 # Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
 set -euo pipefail
-bin=$1
-src=$2
-seconds=${3:-20}
-work=$bin/brief
-rm -rf "$work"
+source "$(dirname "$0")/../brief_lib.sh"
+brief_start "$@"
 mkdir -p "$work"/seeds/{scanner,tar,strings,gzip} "$work"/tree/phy
 (
     cd "$work/tree"
@@ -23,13 +20,9 @@ cp "$src/tests/fixtures/io/Localizable.strings" "$work/seeds/gzip/plain.txt"
 gzip -c "$src/tests/fixtures/io/Localizable.strings" > "$work/seeds/gzip/strings.gz"
 printf '\x05\x00*WIDGET '"'"'btn1'"'"' {\n *RECT 10 20 0x1F -3.5e2 // note\n /* block */ *TEXT "Play"\n}\n' \
     > "$work/seeds/scanner/layout.txt"
-source "$src/fuzz/brief_lib.sh"
 status=0
 for target in scanner tar strings gzip; do
-    seeds=("$work/seeds/$target")
-    if [ -d "$src/tests/fixtures/io/fuzz/$target" ]; then
-        seeds+=("$src/tests/fixtures/io/fuzz/$target")
-    fi
-    run_fuzzer "$bin/fuzz_io_$target" "$seconds" "$work" "$target" "${seeds[@]}" || status=1
+    run_fuzzer_kept "$bin/fuzz_io_$target" "$seconds" "$work" "$target" "$work/seeds/$target" \
+        "$src/tests/fixtures/io/fuzz/$target" || status=1
 done
 exit $status

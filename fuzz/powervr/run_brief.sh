@@ -4,12 +4,9 @@
 # under tests/fixtures; fails when any of them finds a fault.
 # Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
 set -euo pipefail
-bin=$1
-src=$2
-seconds=${3:-20}
-work=$bin/brief
+source "$(dirname "$0")/../brief_lib.sh"
+brief_start "$@"
 external=$src/../shared/fixtures/external
-rm -rf "$work"
 mkdir -p "$work"/seeds/{pod,pvr,pvrtc,ana}
 cp "$src"/fuzz/powervr/seeds/pod/* "$work/seeds/pod/"
 cp "$src"/fuzz/powervr/seeds/pvr/* "$work/seeds/pvr/"
@@ -22,13 +19,9 @@ fi
 for f in "$work"/seeds/pvr/pvrtc*.pvr; do
     { printf '\x04\x04'; tail -c +53 "$f"; } > "$work/seeds/pvrtc/$(basename "$f").bin"
 done
-source "$src/fuzz/brief_lib.sh"
 status=0
 for target in pod pvr pvrtc ana; do
-    seeds=("$work/seeds/$target")
-    if [ -d "$src/tests/fixtures/powervr/$target" ]; then
-        seeds+=("$src/tests/fixtures/powervr/$target")
-    fi
-    run_fuzzer "$bin/fuzz_$target" "$seconds" "$work" "$target" "${seeds[@]}" || status=1
+    run_fuzzer_kept "$bin/fuzz_$target" "$seconds" "$work" "$target" "$work/seeds/$target" \
+        "$src/tests/fixtures/powervr/$target" || status=1
 done
 exit $status

@@ -4,17 +4,10 @@
 # dictionary; fails when it finds a fault.
 # Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
 set -euo pipefail
-bin=$1
-src=$2
-seconds=${3:-20}
-work=$bin/brief
-rm -rf "$work"
+source "$(dirname "$0")/../brief_lib.sh"
+brief_start "$@"
 mkdir -p "$work/seeds"
 cp "$src"/tests/fixtures/ui_windows/*.ui2 "$src"/tests/fixtures/ui_windows/scripted/*.ui2 "$work/seeds/" 2>/dev/null || true
 for f in "$src"/data/demo_ui/*.ui2; do cp "$f" "$work/seeds/demo_$(basename "$f")"; done
-source "$src/fuzz/brief_lib.sh"
-seeds=("$work/seeds")
-if [ -d "$src/tests/fixtures/ui_windows/fuzz" ]; then
-    seeds+=("$src/tests/fixtures/ui_windows/fuzz")
-fi
-run_fuzzer "$bin/fuzz_ui_layout" "$seconds" "$work" layout "${seeds[@]}" -dict="$src/fuzz/ui_layout/ui2.dict" -close_fd_mask=1
+run_fuzzer_kept "$bin/fuzz_ui_layout" "$seconds" "$work" layout "$work/seeds" "$src/tests/fixtures/ui_windows/fuzz" \
+    -dict="$src/fuzz/ui_layout/ui2.dict" -close_fd_mask=1

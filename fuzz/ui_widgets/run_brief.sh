@@ -3,16 +3,8 @@
 # first byte picks the kind) and any regression inputs; fails when it finds a fault.
 # Usage: run_brief.sh <folder of the fuzz binaries> <source folder> [seconds]
 set -euo pipefail
-bin=$1
-src=$2
-seconds=${3:-20}
-work=$bin/brief
-rm -rf "$work"
+source "$(dirname "$0")/../brief_lib.sh"
+brief_start "$@"
 mkdir -p "$work/seeds"
 cp "$src"/tests/fixtures/ui_widgets/*.txt "$work/seeds/"
-source "$src/fuzz/brief_lib.sh"
-seeds=("$work/seeds")
-if [ -d "$src/tests/fixtures/ui_widgets/fuzz" ]; then
-    seeds+=("$src/tests/fixtures/ui_widgets/fuzz")
-fi
-run_fuzzer "$bin/fuzz_ui_widgets" "$seconds" "$work" widgets "${seeds[@]}"
+run_fuzzer_kept "$bin/fuzz_ui_widgets" "$seconds" "$work" widgets "$work/seeds" "$src/tests/fixtures/ui_widgets/fuzz"

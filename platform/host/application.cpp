@@ -12,6 +12,7 @@
 #include "platform/host/director.h"
 #include "platform/host/gl_view.h"
 #include "platform/host/host_options.h"
+#include "platform/host/input_record.h"
 #include "platform/host/shader_cache.h"
 
 namespace Host
@@ -98,6 +99,10 @@ void Application::HandleWindowEvent(ApplicationDelegate* delegate, int event)
     case SDL_WINDOWEVENT_RESIZED:
         if (view && view->RefreshSize())
         {
+            if (m_pRecorder)
+            {
+                m_pRecorder->Resize(int(view->GetFrameSize().width), int(view->GetFrameSize().height));
+            }
             delegate->ApplicationScreenSizeChanged(view->GetFramebufferWidth(), view->GetFramebufferHeight());
         }
         break;
@@ -107,6 +112,10 @@ void Application::HandleWindowEvent(ApplicationDelegate* delegate, int event)
         {
             m_bBackground = true;
             m_input.CancelAll();
+            if (m_pRecorder)
+            {
+                m_pRecorder->Pause();
+            }
             delegate->ApplicationDidEnterBackground();
         }
         break;
@@ -115,6 +124,10 @@ void Application::HandleWindowEvent(ApplicationDelegate* delegate, int event)
         if (m_bBackground)
         {
             m_bBackground = false;
+            if (m_pRecorder)
+            {
+                m_pRecorder->Resume();
+            }
             delegate->ApplicationWillEnterForeground();
         }
         break;
@@ -188,8 +201,49 @@ void Application::PlayScriptEvent(ApplicationDelegate* delegate, const ScriptEve
     case ScriptEvent::QUIT:
         quit = true;
         break;
+    case ScriptEvent::CANCEL:
+        m_input.CancelAll();
+        break;
+    case ScriptEvent::SIZE:
+        // The same road as the window being resized; a window manager may take a moment, and
+        // then the window's own size event carries it on.
+        if (GLView* view = Director::GetInstance()->GetOpenGLView())
+        {
+            if (view->GetWindow())
+            {
+                SDL_SetWindowSize(view->GetWindow(), event.width, event.height);
+            }
+        }
+        HandleWindowEvent(delegate, SDL_WINDOWEVENT_SIZE_CHANGED);
+        break;
     }
 }
+
+void Application::SetRecorder(InputRecorder* recorder)
+{
+    m_pRecorder = recorder;
+    m_input.SetObserver(recorder);
+    if (recorder && !m_bScripted)
+    {
+        SetInputScript(InputScript());
+    }
+}
+
+namespace
+{
+
+// What a replay takes from the window: closing it and its size; the rest is in the recording.
+bool ReplayTakesEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT)
+    {
+        return true;
+    }
+    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                             event.window.event == SDL_WINDOWEVENT_RESIZED);
+}
+
+} // namespace
 
 int Application::Run(ApplicationDelegate* delegate)
 {
@@ -241,11 +295,25 @@ int Application::Run(ApplicationDelegate* delegate)
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     const bool offscreen = options.headless || (videoDriver && std::strcmp(videoDriver, "offscreen") == 0);
     int tick = 0;
+    // The screenshot of a run ended by its frame budget or its script is that frame's own.
+    bool endedInFrame = false;
+    if (m_pRecorder)
+    {
+        m_pRecorder->Start();
+    }
     while (!m_bQuit)
     {
+        if (m_pRecorder)
+        {
+            m_pRecorder->SetFrame(tick, (double)(SDL_GetPerformanceCounter() - start) / (double)frequency);
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event))
         {
+            if (m_bReplay && !ReplayTakesEvent(event))
+            {
+                continue;
+            }
             if (event.type == SDL_QUIT)
             {
                 m_bQuit = true;
@@ -268,6 +336,13 @@ int Application::Run(ApplicationDelegate* delegate)
         {
             const double wait = nextFrame - now;
             SDL_Delay((Uint32)(wait * 1000.0) > 0 ? (Uint32)(wait * 1000.0) : 0);
+            continue;
+        }
+        double due = 0.0;
+        if (m_bReplay && !unpaced && m_script.GetNextTime(tick, due) && now < due)
+        {
+            // At the recorded pace: the frame waits for its first event's time.
+            SDL_Delay((Uint32)((due - now) * 1000.0) < 100 ? (Uint32)((due - now) * 1000.0) : 100);
             continue;
         }
         nextFrame = now + director->GetAnimationInterval();
@@ -315,17 +390,14 @@ int Application::Run(ApplicationDelegate* delegate)
                 status = EXIT_SCREENSHOT_FAILED;
             }
         }
-        if (options.frames > 0 && m_nFrames >= options.frames)
+        if ((options.frames > 0 && m_nFrames >= options.frames) || scriptQuit)
         {
             if (!SaveScreenshot())
             {
                 status = EXIT_SCREENSHOT_FAILED;
             }
             m_bQuit = true;
-        }
-        if (scriptQuit)
-        {
-            m_bQuit = true;
+            endedInFrame = true;
         }
         director->GetOpenGLView()->SwapBuffers();
         if (offscreen)
@@ -333,14 +405,37 @@ int Application::Run(ApplicationDelegate* delegate)
             glFinish();
         }
     }
-    if (status == EXIT_OK && options.frames <= 0 && !options.screenshot.empty())
+    if (status == EXIT_OK && !endedInFrame && !options.screenshot.empty())
     {
         // A run ended by closing the window still leaves its screenshot: the last frame drawn
         // is in the front buffer, which SDL cannot read; the next frame would be the same.
-        director->DrawScene((double)(SDL_GetPerformanceCounter() - start) / (double)frequency);
+        // On the frame clock it is the next frame's, which is what a replay ends on.
+        if (m_bScripted)
+        {
+            m_fScriptClock = tick * director->GetAnimationInterval();
+        }
+        director->DrawScene(m_bScripted ? m_fScriptClock
+                                        : (double)(SDL_GetPerformanceCounter() - start) / (double)frequency);
         if (!SaveScreenshot())
         {
             status = EXIT_SCREENSHOT_FAILED;
+        }
+    }
+    if (m_pRecorder)
+    {
+        if (!m_pRecorder->Finish(endedInFrame ? tick - 1 : tick))
+        {
+            std::fprintf(stderr, "dicebowl: %s: the recording could not be written whole\n",
+                         m_pRecorder->GetPath().c_str());
+            if (status == EXIT_OK)
+            {
+                status = EXIT_RECORD_FAILED;
+            }
+        }
+        else
+        {
+            std::fprintf(stderr, "dicebowl: recorded %d events and %d frames into %s\n", m_pRecorder->GetNumEvents(),
+                         endedInFrame ? tick : tick + 1, m_pRecorder->GetPath().c_str());
         }
     }
     delegate->ApplicationWillTerminate();

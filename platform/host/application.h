@@ -12,6 +12,8 @@
 namespace Host
 {
 
+class InputRecorder;
+
 class ApplicationDelegate
 {
 public:
@@ -38,6 +40,7 @@ public:
         EXIT_NO_VIDEO = 3,
         EXIT_NO_GL = 4,
         EXIT_SCREENSHOT_FAILED = 5,
+        EXIT_RECORD_FAILED = 7,
     };
 
     static Application* GetInstance();
@@ -60,6 +63,12 @@ public:
         m_fScriptClock = 0.0;
     }
     void ClearInputScript() { SetInputScript(InputScript()), m_bScripted = false; }
+    // Records the next run into recorder, which must outlive it. A recorded run lives on the
+    // frame clock of a scripted one, so that its replay gives the fingers the same times.
+    void SetRecorder(InputRecorder* recorder);
+    // A replay plays its script alone: the mouse, the keys and the window's focus and
+    // minimising do not reach the game, and in a window each event waits for its recorded time.
+    void SetReplay(bool replay) { m_bReplay = replay; }
     // Seconds of the scripted run's frame clock; false when no script plays.
     bool GetScriptClock(double& seconds) const
     {
@@ -88,6 +97,8 @@ private:
     InputScript m_script;
     bool m_bScripted = false;
     double m_fScriptClock = 0.0;
+    InputRecorder* m_pRecorder = nullptr;
+    bool m_bReplay = false;
 };
 
 } // namespace Host

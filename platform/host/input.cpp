@@ -112,6 +112,10 @@ void Input::CancelAll()
         touches.emplace_back(entry.first, entry.second, entry.second);
     }
     m_down.clear();
+    if (m_pObserver)
+    {
+        m_pObserver->OnInputCancel();
+    }
     m_bLeftHeld = false;
     m_bRightHeld = false;
     m_bSecondParked = false;
@@ -183,6 +187,10 @@ void Input::Ended(int id, Vec2 at)
 
 void Input::Dispatch(Phase phase, int id, Vec2 at, Vec2 previous)
 {
+    if (m_pObserver)
+    {
+        m_pObserver->OnInputTouch(phase, id, at);
+    }
     Touch touch(id, at, previous);
     TouchList list{&touch};
     ForEachLayer(false, [&](Layer* layer) {
@@ -206,6 +214,10 @@ void Input::Dispatch(Phase phase, int id, Vec2 at, Vec2 previous)
 
 void Input::DispatchKeyReleased(int code)
 {
+    if (m_pObserver)
+    {
+        m_pObserver->OnInputKey(code);
+    }
     ForEachLayer(true, [&](Layer* layer) { layer->OnKeyReleased(code); });
 }
 

@@ -47,6 +47,17 @@ public:
         MOUSE_OTHER,
     };
 
+    // Sees every finger, cancel and key release the layers are handed (the game recorder).
+    class Observer
+    {
+    public:
+        virtual ~Observer() = default;
+        virtual void OnInputTouch(Phase phase, int id, Vec2 at) = 0;
+        virtual void OnInputCancel() = 0;
+        virtual void OnInputKey(int code) = 0;
+    };
+    void SetObserver(Observer* observer) { m_pObserver = observer; }
+
     // True when the event was a pointer or key event that was handled.
     bool HandleEvent(const SDL_Event& event);
     // A mouse of any source, in view coordinates; true when the event moved a finger.
@@ -75,6 +86,7 @@ private:
 
     // Fingers that are down and their last location in view.
     std::map<int, Vec2> m_down;
+    Observer* m_pObserver = nullptr;
     bool m_bSecondParked = false;
     bool m_bRightHeld = false;
     bool m_bLeftHeld = false;

@@ -3,6 +3,7 @@
 // vertices, and the parent chain against loops.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/powervr/pod_scene.h"
 
@@ -203,6 +204,38 @@ std::string CheckMesh(const SPODScene& scene, const SPODMesh& mesh)
     return {};
 }
 
+// Called once every parent is known to be in range; the walk from a node stops at the first
+// node already known to reach a root, so the whole check costs the node count, however long
+// the chains (a walk per node to the root would take the square of a deep hierarchy).
+std::string CheckParentChains(const SPODScene& scene)
+{
+    enum : uint8_t
+    {
+        kUnseen,
+        kOnThisWalk,
+        kReachesRoot,
+    };
+    std::vector<uint8_t> state(scene.nNumNode, kUnseen);
+    for (uint32_t i = 0; i < scene.nNumNode; ++i)
+    {
+        int32_t n = int32_t(i);
+        while (n >= 0 && state[size_t(n)] == kUnseen)
+        {
+            state[size_t(n)] = kOnThisWalk;
+            n = scene.pNode[size_t(n)].nIdxParent;
+        }
+        if (n >= 0 && state[size_t(n)] == kOnThisWalk)
+        {
+            return "node " + std::to_string(n) + " is its own ancestor";
+        }
+        for (n = int32_t(i); n >= 0 && state[size_t(n)] == kOnThisWalk; n = scene.pNode[size_t(n)].nIdxParent)
+        {
+            state[size_t(n)] = kReachesRoot;
+        }
+    }
+    return {};
+}
+
 std::string CheckNode(const SPODScene& scene, uint32_t i)
 {
     const SPODNode& node = scene.pNode[i];
@@ -217,16 +250,6 @@ std::string CheckNode(const SPODScene& scene, uint32_t i)
     if (node.nIdxParent < -1 || (node.nIdxParent >= 0 && uint32_t(node.nIdxParent) >= scene.nNumNode))
     {
         return "node " + std::to_string(i) + " names a parent the scene does not have";
-    }
-    // A parent chain longer than the node count loops.
-    int32_t parent = node.nIdxParent;
-    for (uint32_t steps = 0; parent >= 0; ++steps)
-    {
-        if (steps >= scene.nNumNode)
-        {
-            return "node " + std::to_string(i) + " is its own ancestor";
-        }
-        parent = scene.pNode[size_t(parent)].nIdxParent;
     }
     const size_t frames = scene.nNumFrame > 0 ? scene.nNumFrame : 1;
     struct
@@ -288,6 +311,10 @@ std::string PVRTModelPODValidate(const SPODScene& scene)
         {
             return fault;
         }
+    }
+    if (std::string fault = CheckParentChains(scene); !fault.empty())
+    {
+        return fault;
     }
     for (uint32_t i = 0; i < scene.nNumMaterial; ++i)
     {

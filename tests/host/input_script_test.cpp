@@ -83,9 +83,9 @@ TEST(InputScript, RefusesBadLinesNamingTheLine)
     } cases[] = {
         {"", "the script is empty"},
         {"# nothing\n\n", "the script is empty"},
-        {"0 down 0 1 1\n", "line 1: an input script begins with the line \"dicebowl-input 1\""},
+        {"0 down 0 1 1\n", "line 1: an input script begins with the line \"dicebowl-input 2\""},
         {"dicebowl-input\n", "line 1: an input script begins"},
-        {"dicebowl-input 2\n", "line 1: version 2 is not known"},
+        {"dicebowl-input 3\n", "line 1: version 3 is not known"},
         {"dicebowl-input 1\nx down 0 1 1\n", "line 2: \"x\" is not a frame number"},
         {"dicebowl-input 1\n-1 quit\n", "line 2: \"-1\" is not a frame number"},
         {"dicebowl-input 1\n99999999999 quit\n", "line 2: \"99999999999\" is not a frame number"},
@@ -130,7 +130,7 @@ TEST(InputScript, LoadNamesTheFileInItsErrors)
         std::ofstream(path) << "dicebowl-input 1\n3 fly\n";
     }
     EXPECT_FALSE(script.Load(path, error));
-    EXPECT_EQ(path + ": line 2: \"fly\" is not an event (down, move, up, key, pause, resume, screenshot, quit)", error);
+    EXPECT_EQ(path + ": line 2: \"fly\" is not an event (down, move, up, cancel, key, pause, resume, size, screenshot, quit)", error);
     {
         std::ofstream(path) << "dicebowl-input 1\n3 quit\n";
     }

@@ -347,6 +347,24 @@ TEST(PodScene, AnimationWithoutFlagsOrRateBlocksPlaysAsWrittenWithThem)
     EXPECT_NE(report.find("position"), std::string::npos) << report;
 }
 
+// Inputs the fuzzer found faults with (each a file whose checks once read past its nodes): every
+// one is refused with the fault of its nodes, and leaves the model empty.
+TEST(PodScene, FuzzerRegressionInputsAreRefused)
+{
+    CScopedTestResource host;
+    const std::string folder = std::string(V3D_SOURCE_DIR) + "/tests/fixtures/powervr/pod/";
+    const char* files[] = {"ancestor_parent_out_of_range.pod"};
+    for (const char* name : files)
+    {
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(Vantor3D::DefaultReadFile((folder + name).c_str(), bytes)) << name;
+        CPVRTModelPOD pod;
+        EXPECT_EQ(pod.ReadFromMemory(bytes.data(), bytes.size()), PVR_FAIL) << name;
+        EXPECT_EQ(pod.GetLastError().rfind("node ", 0), 0u) << name << ": " << pod.GetLastError();
+        EXPECT_TRUE(pod.pNode.empty()) << name;
+    }
+}
+
 TEST(PodScene, StoredQuaternionsTurnTheWayTheWriterDocuments)
 {
     SPODScene scene = SkinnedScene();
@@ -379,6 +397,14 @@ TEST(PodScene, LyingFilesLoadNothingAndSayWhy)
     } cases[] = {
         {"face index past the vertices", [](SPODScene& s) { s.pMesh[0].sFaces.pData[0] = 9; }, "face index"},
         {"parent loop", [](SPODScene& s) { s.pNode[1].nIdxParent = 2; }, "own ancestor"},
+        // Node 0's chain runs through node 1 before node 1's own parent has been checked.
+        {"ancestor's parent out of range",
+         [](SPODScene& s)
+         {
+             s.pNode[0].nIdxParent = 2;
+             s.pNode[1].nIdxParent = 0x7ffffff0;
+         },
+         "node 1 names a parent"},
         {"material out of range", [](SPODScene& s) { s.pNode[0].nIdxMaterial = 5; }, "material"},
         {"texture out of range", [](SPODScene& s) { s.pMaterial[0].nIdxTexDiffuse = 3; }, "texture"},
         {"bone names a missing node", [](SPODScene& s) { s.pMesh[0].sBoneBatches.pnBatches[1] = 7; }, "bone batch"},

@@ -26,14 +26,9 @@ protected:
         {
             return;
         }
-        m_scene.Init();
-        m_scene.m_light.m_bShadow = false;
-        m_scene.m_light.SetParallelLight(Vector3(0.3f, 0.2f, 1.0f));
-        RenderScenes::PlaceCamera(m_scene, Point3(0.0f, -9.0f, 7.0f), Point3(0.0f, 0.0f, 0.0f), kWidth, kHeight);
-        CGeom* floor = CGeom::CreatePlane(12.0f, 12.0f, 4, 4, 0xFFD0D0D0, 0.0f, false, 1.0f, 1.0f);
-        m_pFloor = RenderScenes::AddGeomBody(m_scene, floor, Vector3(0.0f, 0.0f, 0.0f));
-        m_pBox = RenderScenes::AddGeomBody(m_scene, CGeom::CreateBox(2.0f, 2.0f, 2.0f, 0xFF3080F0),
-                                           Vector3(0.0f, 0.0f, 2.5f));
+        RenderScenes::SFloorAndBox stage = RenderScenes::BuildFloorAndBox(m_scene, kWidth, kHeight);
+        m_pFloor = stage.floor;
+        m_pBox = stage.box;
     }
     void TearDown() override
     {

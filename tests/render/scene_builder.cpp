@@ -114,6 +114,19 @@ CBodyModel* AddGeomBody(CScene& scene, CGeom* geom, const Vector3& pos)
     return body;
 }
 
+SFloorAndBox BuildFloorAndBox(CScene& scene, int width, int height)
+{
+    scene.Init();
+    scene.m_light.m_bShadow = false;
+    scene.m_light.SetParallelLight(Vector3(0.3f, 0.2f, 1.0f));
+    PlaceCamera(scene, Point3(0.0f, -9.0f, 7.0f), Point3(0.0f, 0.0f, 0.0f), width, height);
+    SFloorAndBox stage;
+    CGeom* floor = CGeom::CreatePlane(12.0f, 12.0f, 4, 4, 0xFFD0D0D0, 0.0f, false, 1.0f, 1.0f);
+    stage.floor = AddGeomBody(scene, floor, Vector3(0.0f, 0.0f, 0.0f));
+    stage.box = AddGeomBody(scene, CGeom::CreateBox(2.0f, 2.0f, 2.0f, 0xFF3080F0), Vector3(0.0f, 0.0f, 2.5f));
+    return stage;
+}
+
 bool WriteSkinnedTube(const std::string& path)
 {
     const int kSides = 8;

@@ -26,6 +26,16 @@ void PlaceCamera(Vantor3D::CScene& scene, const Vantor3D::Point3& eye, const Van
 // A geometry body at pos; the geometry's buffers are generated and the body owns a reference.
 Vantor3D::CBodyModel* AddGeomBody(Vantor3D::CScene& scene, Vantor3D::CGeom* geom, const Vantor3D::Vector3& pos);
 
+// The effects tests' stage, in a scene it initialises: a light grey 12 x 12 floor at the origin
+// and a blue 2-unit box 2.5 above it, under a parallel light with the shadow off, seen from
+// (0, -9, 7).
+struct SFloorAndBox
+{
+    Vantor3D::CBodyModel* floor = nullptr;
+    Vantor3D::CBodyModel* box = nullptr;
+};
+SFloorAndBox BuildFloorAndBox(Vantor3D::CScene& scene, int width, int height);
+
 // The game's table as the dice world shows it, from the generated data in the resource root:
 // the sky box, the wood plane and the reflective bowl under the game's camera and light, with
 // no dice. False, with why, when a piece does not load.

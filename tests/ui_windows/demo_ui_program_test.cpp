@@ -48,13 +48,14 @@ TEST(DemoUIProgram, UnderXvfbTheListTheMessageBoxAndTheHudAnswerTheMouse)
         std::ofstream s(script);
         s << "#!/bin/bash\n"
              "set -u\n"
-             "disp=''\n"
-             "for n in $(seq 141 190); do\n"
-             "  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then disp=:$n; break; fi\n"
-             "done\n"
-             "[ -n \"$disp\" ] || { echo 'no free display' >&2; exit 3; }\n"
-             "Xvfb $disp -screen 0 800x1000x24 -nolisten tcp >/dev/null 2>&1 &\n"
+             // Xvfb picks a free display itself and names it, so tests running side by side never race
+             // for one.
+             "dfile=$(mktemp)\n"
+             "Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>\"$dfile\" >/dev/null 2>&1 &\n"
              "xvfb=$!\n"
+             "for i in $(seq 1 100); do [ -s \"$dfile\" ] && break; sleep 0.1; done\n"
+             "disp=:$(head -1 \"$dfile\"); rm -f \"$dfile\"\n"
+             "[ \"$disp\" != : ] || { echo 'Xvfb did not start' >&2; exit 3; }\n"
              "app=''\n"
              "trap 'kill $app $xvfb 2>/dev/null; wait 2>/dev/null' EXIT\n"
              "for i in $(seq 1 100); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done\n"
