@@ -252,14 +252,20 @@ TEST_F(GameProgramTest, UnderXvfbADragOnTheTableThrowsAndTheBackKeyClosesTheDice
              "app=$!\n"
              "win=$(DISPLAY=$disp timeout 10 xdotool search --sync --name 'Dice Bowl' | head -1)\n"
              "[ -n \"$win\" ] || { echo 'no window' >&2; exit 4; }\n"
-             "sleep 0.5\n"
+             // On a loaded machine start-up and the screen change take seconds: each step waits
+             // for the game to say it is there rather than for a fixed time.
+             "for i in $(seq 1 200); do grep -q 'first frame drawn' \"$log\" && break; sleep 0.1; done\n"
+             "sleep 0.3\n"
              // "Normal Dice".
              "DISPLAY=$disp xdotool mousemove --window \"$win\" 90 159 click 1\n"
+             "for i in $(seq 1 200); do grep -q 'analytics screen: Dice' \"$log\" && break; sleep 0.1; done\n"
              "sleep 1.2\n"
-             // Press on the table, drag up, release while moving.
-             "DISPLAY=$disp xdotool mousemove --window \"$win\" 90 240 mousedown 1\n"
-             "for y in 235 230 224 217 210; do DISPLAY=$disp xdotool mousemove --window \"$win\" 90 $y; sleep 0.02; done\n"
-             "DISPLAY=$disp xdotool mouseup 1\n"
+             // Press on the table, drag up, release while moving. One xdotool run makes the whole
+             // drag, so the moves are not spaced out by starting a process for each.
+             "DISPLAY=$disp xdotool mousemove --window \"$win\" 90 240 mousedown 1 sleep 0.1 "
+             "mousemove --window \"$win\" 90 235 sleep 0.02 mousemove --window \"$win\" 90 230 sleep 0.02 "
+             "mousemove --window \"$win\" 90 224 sleep 0.02 mousemove --window \"$win\" 90 217 sleep 0.02 "
+             "mousemove --window \"$win\" 90 210 mouseup 1\n"
              "for i in $(seq 1 300); do grep -q 'result: ' \"$log\" && break; sleep 0.1; done\n"
              "grep -q 'result: ' \"$log\" || { echo 'no result' >&2; exit 5; }\n"
              "sleep 0.5\n"
