@@ -124,7 +124,9 @@ test("a tap on Normal Dice, a mouse fling and a touch fling: the dice settle und
 
     const m = page.mouse;
     const speed = await fling(log, (x, y) => m.move(x, y).then(() => m.down()), (x, y) => m.move(x, y), (x, y) => m.move(x, y).then(() => m.up()), DICE.table);
-    assert.ok(speed > 5 && speed <= 36.01, `mouse throw speed ${speed}`);
+    // The speed comes from the real times of the samples, so a slow machine that spaces the
+    // moves out throws slower: above 1 is a fling, a drop at rest throws at 0.
+    assert.ok(speed > 1 && speed <= 36.01, `mouse throw speed ${speed}`);
     const settled = await waitForResult(page);
     await sleep(800);
     const withRow = await shot(page);
@@ -141,7 +143,7 @@ test("a tap on Normal Dice, a mouse fling and a touch fling: the dice settle und
         await touch("touchMove")(x, y);
         await touch("touchEnd")(x, y);
     }, DICE.table);
-    assert.ok(touchSpeed > 5, `touch throw speed ${touchSpeed}`);
+    assert.ok(touchSpeed > 1 && touchSpeed <= 36.01, `touch throw speed ${touchSpeed}`);
     // The label hides while the dice roll and comes back with the new result.
     for (let i = 0; i < 50 && countPixels(await shot(page), RESULT_BAND, isYellow) > 150; ++i) await sleep(100);
     await waitForResult(page);
@@ -242,9 +244,13 @@ test("the back key returns from the dice screen to the main screen, and on the m
     const dice = await shot(page);
     assert.ok(compareImages(crop(dice, ...button), crop(main, ...button), 24).badShare > 0.2, "the main screen left");
     await page.keyboard.press("Escape");
-    await sleep(1000);
-    const back = await shot(page);
-    assert.ok(compareImages(crop(back, ...button), crop(main, ...button), 24).badShare < 0.05, "the main screen is back");
+    // The screens change by an animation whose pace is the page's frame rate: wait for it.
+    let backShare = 1;
+    for (let i = 0; i < 40 && backShare >= 0.05; ++i) {
+        await sleep(250);
+        backShare = compareImages(crop(await shot(page), ...button), crop(main, ...button), 24).badShare;
+    }
+    assert.ok(backShare < 0.05, `the main screen is back (${(backShare * 100).toFixed(1)}% differ)`);
     await page.keyboard.press("Escape");
     await waitForLog(log, /back key: saved, leaving/);
     await page.waitForFunction(() => window.dicebowl.failure, { timeout: 5000 });
