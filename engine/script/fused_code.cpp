@@ -73,6 +73,19 @@ public:
                     edge.m_nCostEdge = static_cast<uint8_t>((At(p + 1) <= 0) + (At(step + 8) <= 0));
                     edge.m_nCostBody = static_cast<uint8_t>(At(test + 8) <= 0);
                     edge.m_nCostExit = static_cast<uint8_t>(At(test + 6) <= 0);
+                    edge.m_nCostTaken = static_cast<uint8_t>(edge.m_nCostEdge + edge.m_nCostBody);
+                    edge.m_nCostLeave = static_cast<uint8_t>(edge.m_nCostEdge + edge.m_nCostExit);
+                    int32_t high = edge.m_nFrom > edge.m_nTo ? edge.m_nFrom : edge.m_nTo;
+                    high = edge.m_nTested > high ? edge.m_nTested : high;
+                    if (stepKind == 2 && edge.m_nStep > high)
+                    {
+                        high = edge.m_nStep;
+                    }
+                    if (testKind == 2 && edge.m_nAgainst > high)
+                    {
+                        high = edge.m_nAgainst;
+                    }
+                    edge.m_nHigh = high;
                     int compare = At(test + 4) - VM::K_EQ;
                     int form = (stepKind == 2 ? 2 : 0) + (testKind == 2 ? 1 : 0);
                     return FUSED_FOR_CC_EQ + compare * 4 + form;
@@ -97,8 +110,9 @@ public:
             {
                 return FUSED_ADD_ELEMENT;
             }
+            // Its handler relies on the three local numbers being slot numbers.
             if (next == VM::L_ID_GET && At(p + 4) == VM::L_ID_GET && At(p + 6) == VM::K_MUL &&
-                At(p + 7) == VM::K_ADD)
+                At(p + 7) == VM::K_ADD && IsSlot(At(p + 1)) && IsSlot(At(p + 3)) && IsSlot(At(p + 5)))
             {
                 return FUSED_MULTIPLY_ADD;
             }
@@ -141,7 +155,8 @@ public:
             At(p + 5) >= VM::K_ADD && At(p + 5) <= VM::K_MOD && Inside(p + 5))
         {
             const int pair = (At(p + 2) - VM::K_ADD) * 5 + (At(p + 5) - VM::K_ADD);
-            if (At(p + 6) == VM::L_ID_SET && Inside(p + 7))
+            // The storing handler relies on the local number being a slot number.
+            if (At(p + 6) == VM::L_ID_SET && Inside(p + 7) && IsSlot(At(p + 7)))
             {
                 return FUSED_CONST2_STORE_ADD_ADD + pair;
             }
