@@ -45,6 +45,53 @@ public:
 
     static bool IsSlot(int32_t local) { return local >= 0 && local < CStackBuffer::SIZE; }
 
+    // The handlers of these ids take their local numbers for slot numbers (0 to SIZE - 1) and
+    // check only that base + local is below the stack top; a run whose operands are not gets
+    // the plain operation instead, which faults on them as it should.
+    bool LocalsAreSlots(int id, int p) const
+    {
+        auto slot = [&](int offset) { return IsSlot(At(static_cast<long long>(p) + offset)); };
+        switch (id)
+        {
+        case FUSED_CONST_ADD_STORE:
+        case FUSED_CONST_SUB_STORE:
+        case FUSED_CONST_MUL_STORE:
+        case FUSED_CONST_DIV_STORE:
+        case FUSED_CONST_MOD_STORE:
+            return slot(4);
+        case FUSED_STEP_CONST:
+            return slot(1) && slot(6);
+        case FUSED_STEP_LOCAL:
+            return slot(1) && slot(3) && slot(6);
+        case FUSED_LOCAL_INDEX:
+        case FUSED_STORE_CONST_AT_LOCAL:
+            return slot(1);
+        case FUSED_ADD_STORE:
+        case FUSED_SUB_STORE:
+        case FUSED_MUL_STORE:
+            return slot(2);
+        case FUSED_ADD_ELEMENT:
+            return slot(1) && slot(3) && slot(8);
+        case FUSED_MULTIPLY_ADD:
+            return slot(1) && slot(3) && slot(5);
+        default:
+            break;
+        }
+        if (id >= FUSED_CONST2_STORE_ADD_ADD && id < FUSED_TEST_LOCAL_EQ)
+        {
+            return slot(7);
+        }
+        if (id >= FUSED_TEST_LOCAL_EQ && id < FUSED_TEST_CONST_EQ)
+        {
+            return slot(1) && slot(3);
+        }
+        if (id >= FUSED_TEST_CONST_EQ && id < FUSED_FOR_CC_EQ)
+        {
+            return slot(1);
+        }
+        return true;
+    }
+
     int Fuse(int p, SLoopEdge& edge) const
     {
         int32_t op = m_pCode[p];
@@ -110,9 +157,8 @@ public:
             {
                 return FUSED_ADD_ELEMENT;
             }
-            // Its handler relies on the three local numbers being slot numbers.
             if (next == VM::L_ID_GET && At(p + 4) == VM::L_ID_GET && At(p + 6) == VM::K_MUL &&
-                At(p + 7) == VM::K_ADD && IsSlot(At(p + 1)) && IsSlot(At(p + 3)) && IsSlot(At(p + 5)))
+                At(p + 7) == VM::K_ADD)
             {
                 return FUSED_MULTIPLY_ADD;
             }
@@ -155,8 +201,7 @@ public:
             At(p + 5) >= VM::K_ADD && At(p + 5) <= VM::K_MOD && Inside(p + 5))
         {
             const int pair = (At(p + 2) - VM::K_ADD) * 5 + (At(p + 5) - VM::K_ADD);
-            // The storing handler relies on the local number being a slot number.
-            if (At(p + 6) == VM::L_ID_SET && Inside(p + 7) && IsSlot(At(p + 7)))
+            if (At(p + 6) == VM::L_ID_SET && Inside(p + 7))
             {
                 return FUSED_CONST2_STORE_ADD_ADD + pair;
             }
@@ -231,6 +276,10 @@ void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_
         }
         SLoopEdge edge;
         int id = view.Fuse(p, edge);
+        if (!view.LocalsAreSlots(id, p))
+        {
+            id = op - V3D_SCRIPT_FIRST_WORD_CODE;
+        }
         if (id >= FUSED_FOR_CC_EQ)
         {
             loopAt[static_cast<size_t>(p)] = static_cast<int32_t>(loops.size());

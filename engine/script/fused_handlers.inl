@@ -8,8 +8,11 @@
 // at p runs instead, so that results and faults are exactly those of the plain machine. The
 // temporaries the plain operations leave above the top are written too: code that is not
 // compiled can lower the stack below its frame and bring them back into view.
-#define V3D_SLOT_OK(local, slot) \
-    (static_cast<uint32_t>(local) < static_cast<uint32_t>(SIZE) && static_cast<unsigned>(slot) < static_cast<unsigned>(sp))
+//
+// The local numbers the handlers name with V3D_SLOT_OK were found to be slot numbers (0 to
+// SIZE - 1) when the ids were built (LocalsAreSlots), and the local base is never negative:
+// base + local is on the stack when it lies below the top.
+#define V3D_SLOT_OK(local, slot) ((void)(local), static_cast<long>(slot) < sp)
 
 fused_load2:
 {
