@@ -393,11 +393,12 @@ void CWorldDice::InitPhysics(bool softBody)
     }
     // Bullet's default pools hold 4096 manifolds and 4096 algorithms, threaded into free lists
     // at once: about 4 MB resident before the first step. Four dice, the bowl, the table and the
-    // ground pair up into a few dozen at most; past the pool Bullet takes the heap, so a larger
-    // scene only allocates more, it never fails.
+    // ground pair up into a few dozen manifolds at most; the algorithms get more room, for the
+    // bowl's per-triangle ones. Past a pool Bullet takes the heap, so a busier scene only
+    // allocates more, it never fails.
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 128;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     gDeactivationTime = 1.0f;
     m_pCollisionConfiguration = new btDefaultCollisionConfiguration(info);
     m_pDispatcher = new btCollisionDispatcher(m_pCollisionConfiguration);

@@ -112,12 +112,14 @@ function(v3d_bench name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
-# Adds every immediate subfolder of dir that has a CMakeLists.txt.
+# Adds every immediate subfolder of dir that has a CMakeLists.txt. The glob is checked again at
+# every build, so a folder that a merge brings is configured in a build folder made before it.
 function(v3d_subdirs dir)
-    file(GLOB children RELATIVE ${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_SOURCE_DIR}/${dir}/*)
-    list(SORT children)
-    foreach(child IN LISTS children)
-        if(NOT "${dir}/${child}" STREQUAL "tests/support" AND EXISTS ${PROJECT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+    file(GLOB lists RELATIVE ${PROJECT_SOURCE_DIR}/${dir} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list_file IN LISTS lists)
+        get_filename_component(child ${list_file} DIRECTORY)
+        if(NOT "${dir}/${child}" STREQUAL "tests/support")
             add_subdirectory(${PROJECT_SOURCE_DIR}/${dir}/${child})
         endif()
     endforeach()

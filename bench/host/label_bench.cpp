@@ -14,6 +14,7 @@
 #include "engine/core/font.h"
 #include "platform/host/text_renderer.h"
 #include "bench/support/ratio_reporter.h"
+#include "tests/support/label_box.h"
 
 namespace
 {
@@ -29,17 +30,8 @@ void Label(benchmark::State& state, const char* text, uint32_t mode, int lines)
     const int w = 160;
     const int h = 40;
     std::vector<uint8_t> buffer((size_t)w * h * 4);
-    Vantor3D::TextureDescription desc;
-    desc.format = Vantor3D::PF_RGBA;
-    desc.bitsPerComponent = 8;
-    desc.bitsPerPixel = 32;
-    desc.width = w;
-    desc.height = h;
-    desc.buffer = buffer.data();
-    SFont font;
-    font.m_nMode = mode;
-    font.m_fSize = 32.0f;
-    font.m_numLine = lines;
+    Vantor3D::TextureDescription desc = LabelBox(buffer.data(), w, h);
+    const SFont font = LabelFont(mode, 32.0f, lines);
     for (auto _ : state)
     {
         Host().OutputTextLabel(text, desc, font);
@@ -81,20 +73,8 @@ void BM_LabelBareCopy(benchmark::State& state)
     const int w = 160;
     const int h = 40;
     std::vector<uint8_t> rendered((size_t)w * h * 4);
-    {
-        Vantor3D::TextureDescription desc;
-        desc.format = Vantor3D::PF_RGBA;
-        desc.bitsPerComponent = 8;
-        desc.bitsPerPixel = 32;
-        desc.width = w;
-        desc.height = h;
-        desc.buffer = rendered.data();
-        SFont font;
-        font.m_nMode = SModeText::MODE_CENTER;
-        font.m_fSize = 32.0f;
-        font.m_numLine = 1;
-        Host().OutputTextLabel(SHORT_TEXT, desc, font);
-    }
+    Vantor3D::TextureDescription desc = LabelBox(rendered.data(), w, h);
+    Host().OutputTextLabel(SHORT_TEXT, desc, LabelFont(SModeText::MODE_CENTER, 32.0f, 1));
     std::vector<uint8_t> buffer(rendered.size());
     for (auto _ : state)
     {

@@ -76,6 +76,24 @@ CTexture* Checker(int size, int cells, uint32_t a, uint32_t b, bool cube)
     return texture;
 }
 
+// One mesh on one node at the origin with one material, as the exporter writes a single model.
+SPODScene OneMeshScene(const std::vector<float>& pos, const std::vector<float>& nor, const std::vector<float>& uv,
+                       const std::vector<uint16_t>& idx, const char* node, const SPODMaterial& material)
+{
+    SPODScene scene;
+    scene.pMesh.push_back(PODBuildMesh(pos, nor, uv, idx));
+    const float origin[3] = {0, 0, 0};
+    const float none[4] = {0, 0, 0, 1};
+    const float one[3] = {1, 1, 1};
+    scene.pNode.push_back(PODBuildNode(node, 0, 0, -1, origin, none, one));
+    scene.pMaterial.push_back(material);
+    scene.nNumMesh = 1;
+    scene.nNumNode = 1;
+    scene.nNumMeshNode = 1;
+    scene.nNumMaterial = 1;
+    return scene;
+}
+
 // A bowl as a lathe: an open spherical cap, inside and outside walls, Y-up as exported.
 SPODScene BowlScene()
 {
@@ -123,12 +141,6 @@ SPODScene BowlScene()
             }
         }
     }
-    SPODScene scene;
-    scene.pMesh.push_back(PODBuildMesh(pos, nor, uv, idx));
-    const float origin[3] = {0, 0, 0};
-    const float none[4] = {0, 0, 0, 1};
-    const float one[3] = {1, 1, 1};
-    scene.pNode.push_back(PODBuildNode("Bowl", 0, 0, -1, origin, none, one));
     SPODMaterial material;
     material.pszName = "Wood";
     material.pfMatDiffuse[0] = 0.7f;
@@ -136,12 +148,7 @@ SPODScene BowlScene()
     material.pfMatDiffuse[2] = 0.25f;
     material.pfMatSpecular[0] = material.pfMatSpecular[1] = material.pfMatSpecular[2] = 0.4f;
     material.fMatShininess = 0.4f;
-    scene.pMaterial.push_back(material);
-    scene.nNumMesh = 1;
-    scene.nNumNode = 1;
-    scene.nNumMeshNode = 1;
-    scene.nNumMaterial = 1;
-    return scene;
+    return OneMeshScene(pos, nor, uv, idx, "Bowl", material);
 }
 
 // A die: a cube of side 1.6 with four vertices a face.
@@ -176,22 +183,11 @@ SPODScene DieScene()
                                    static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 3)});
         }
     }
-    SPODScene scene;
-    scene.pMesh.push_back(PODBuildMesh(pos, nor, uv, idx));
-    const float origin[3] = {0, 0, 0};
-    const float none[4] = {0, 0, 0, 1};
-    const float one[3] = {1, 1, 1};
-    scene.pNode.push_back(PODBuildNode("Die", 0, 0, -1, origin, none, one));
     SPODMaterial material;
     material.pszName = "Ivory";
     material.pfMatSpecular[0] = material.pfMatSpecular[1] = material.pfMatSpecular[2] = 0.5f;
     material.fMatShininess = 0.5f;
-    scene.pMaterial.push_back(material);
-    scene.nNumMesh = 1;
-    scene.nNumNode = 1;
-    scene.nNumMeshNode = 1;
-    scene.nNumMaterial = 1;
-    return scene;
+    return OneMeshScene(pos, nor, uv, idx, "Die", material);
 }
 
 struct SBench : SBenchEngine

@@ -213,20 +213,26 @@ struct SWorld
     bool ok = false;
 };
 
-SWorld& World()
+// The world, or null after marking the run skipped when it could not be made.
+SWorld* ReadyWorld(benchmark::State& state)
 {
     static SWorld* world = new SWorld();
-    return *world;
+    if (!world->ok)
+    {
+        state.SkipWithError("no headless ES 2.0 context");
+        return nullptr;
+    }
+    return world;
 }
 
 void BM_WidgetDraw(benchmark::State& state)
 {
-    SWorld& world = World();
-    if (!world.ok)
+    SWorld* ready = ReadyWorld(state);
+    if (ready == nullptr)
     {
-        state.SkipWithError("no headless ES 2.0 context");
         return;
     }
+    SWorld& world = *ready;
     for (auto _ : state)
     {
         world.Begin();
@@ -239,12 +245,12 @@ void BM_WidgetDraw(benchmark::State& state)
 
 void BM_WidgetUpdateDraw(benchmark::State& state)
 {
-    SWorld& world = World();
-    if (!world.ok)
+    SWorld* ready = ReadyWorld(state);
+    if (ready == nullptr)
     {
-        state.SkipWithError("no headless ES 2.0 context");
         return;
     }
+    SWorld& world = *ready;
     for (auto _ : state)
     {
         world.Begin();
@@ -260,12 +266,12 @@ void BM_WidgetUpdateDraw(benchmark::State& state)
 
 void BM_BareDrawImage(benchmark::State& state)
 {
-    SWorld& world = World();
-    if (!world.ok)
+    SWorld* ready = ReadyWorld(state);
+    if (ready == nullptr)
     {
-        state.SkipWithError("no headless ES 2.0 context");
         return;
     }
+    SWorld& world = *ready;
     for (auto _ : state)
     {
         world.Begin();

@@ -18,6 +18,14 @@ double HostNow()
 
 void HostLog(const char* format, ...)
 {
+    va_list args;
+    va_start(args, format);
+    HostLogV(format, args);
+    va_end(args);
+}
+
+void HostLogV(const char* format, va_list args)
+{
     IResourceManager* res = CAppEngine::m_pResource;
     if (!res)
     {
@@ -25,10 +33,7 @@ void HostLog(const char* format, ...)
     }
     // Formatted here so the host sees one finished line; the host's own bound is 259 characters.
     char line[260];
-    va_list args;
-    va_start(args, format);
     vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
     res->Log("%s", line);
 }
 

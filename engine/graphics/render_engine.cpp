@@ -10,6 +10,7 @@
 
 #include "engine/core/app_engine.h"
 #include "engine/core/device.h"
+#include "engine/core/host_services.h"
 #include "engine/core/resource_manager.h"
 #include "engine/graphics/geom.h"
 #include "engine/graphics/render_engine_log.h"
@@ -41,16 +42,10 @@ std::string GLString(GLenum name)
 
 void RenderLog(const char* format, ...)
 {
-    if (CAppEngine::m_pResource == nullptr)
-    {
-        return;
-    }
-    char line[260];
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
+    HostLogV(format, args);
     va_end(args);
-    CAppEngine::m_pResource->Log("%s", line);
 }
 
 void CHECK_OPENGL_ERROR()

@@ -1,6 +1,6 @@
 #pragma once
 // The render engine's one way to the host log. The engine can be driven without a host (tests,
-// tools), so the missing-host check lives here and nowhere else.
+// tools): the lines then go nowhere (HostLog checks for that).
 
 namespace Vantor3D
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The script subsystem's one way to the host log. The compiler and the machine also run in
-// command-line tools and fuzzers where no host services are installed; this is the only place
-// that checks for that.
+// command-line tools and fuzzers where no host services are installed: the lines then go
+// nowhere (HostLog checks for that).
 
 namespace Vantor3D
 {

@@ -83,10 +83,7 @@ CWidget::~CWidget()
 
 CWidget* CWidget::CloneWidget(uint32_t newId) const
 {
-    CWidget* copy = new CWidget(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidget::Update(double seconds)

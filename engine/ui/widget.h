@@ -189,6 +189,16 @@ public:
     static Color4f m_colorStateChecked;
 
 protected:
+    // What every kind's CloneWidget makes: a widget of source's own kind and owner, copied,
+    // with the new id.
+    template <class TWidget>
+    static CWidget* CloneAs(const TWidget& source, uint32_t newId)
+    {
+        TWidget* copy = new TWidget(source.m_pBelongUI);
+        *copy = source;
+        copy->m_id = newId;
+        return copy;
+    }
     // Draws m_pRect as the default look with the given outline width.
     void DrawDefault(float lineWidth) const;
     // The owner window's widget with that id, or null.

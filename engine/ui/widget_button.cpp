@@ -38,10 +38,7 @@ CWidgetButton::~CWidgetButton()
 
 CWidget* CWidgetButton::CloneWidget(uint32_t newId) const
 {
-    CWidgetButton* copy = new CWidgetButton(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidgetButton::Update(double seconds)
@@ -198,10 +195,7 @@ CWidgetCheckbox::~CWidgetCheckbox()
 
 CWidget* CWidgetCheckbox::CloneWidget(uint32_t newId) const
 {
-    CWidgetCheckbox* copy = new CWidgetCheckbox(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidgetCheckbox::Update(double seconds)

@@ -52,10 +52,7 @@ CWidgetPicture::~CWidgetPicture()
 
 CWidget* CWidgetPicture::CloneWidget(uint32_t newId) const
 {
-    CWidgetPicture* copy = new CWidgetPicture(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidgetPicture::Update(double seconds)
@@ -298,10 +295,7 @@ CWidgetFrame::CWidgetFrame(CWinUI* owner) : CWidgetPicture(owner)
 
 CWidget* CWidgetFrame::CloneWidget(uint32_t newId) const
 {
-    CWidgetFrame* copy = new CWidgetFrame(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidgetFrame::Draw() const

@@ -54,10 +54,7 @@ CWidgetProgress& CWidgetProgress::operator=(const CWidgetProgress& other)
 
 CWidget* CWidgetProgress::CloneWidget(uint32_t newId) const
 {
-    CWidgetProgress* copy = new CWidgetProgress(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidgetProgress::Update(double seconds)

@@ -70,10 +70,7 @@ CWidgetSlider& CWidgetSlider::operator=(const CWidgetSlider& other)
 
 CWidget* CWidgetSlider::CloneWidget(uint32_t newId) const
 {
-    CWidgetSlider* copy = new CWidgetSlider(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidgetSlider::Update(double seconds)

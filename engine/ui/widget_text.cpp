@@ -150,10 +150,7 @@ CWidgetAscii& CWidgetAscii::operator=(const CWidgetAscii& other)
 
 CWidget* CWidgetAscii::CloneWidget(uint32_t newId) const
 {
-    CWidgetAscii* copy = new CWidgetAscii(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 void CWidgetAscii::Draw() const
@@ -296,10 +293,7 @@ CWidgetText::~CWidgetText()
 
 CWidget* CWidgetText::CloneWidget(uint32_t newId) const
 {
-    CWidgetText* copy = new CWidgetText(m_pBelongUI);
-    *copy = *this;
-    copy->m_id = newId;
-    return copy;
+    return CloneAs(*this, newId);
 }
 
 bool CWidgetText::ReadData(CIObasic& stream, const char* keyword)

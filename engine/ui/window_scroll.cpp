@@ -62,24 +62,21 @@ float CWinUI::LimitInside(float value, float low, float high, float factor)
 
 bool CWinUI::LimitPosInScissor(Vert2& position, float factor) const
 {
-    bool inside = true;
-    if (m_nBoundW >= 1)
-    {
-        const float low = m_fBoundX - m_fBaseX;
-        const float high = low + (float)std::max(m_nBoundW - m_nW, 0);
-        const float v = -position.x;
-        inside = inside && low <= v && v < high;
-        position.x = -LimitInside(v, low, high, factor);
-    }
-    if (m_nBoundH >= 1)
-    {
-        const float low = m_fBoundY - m_fBaseY;
-        const float high = low + (float)std::max(m_nBoundH - m_nH, 0);
-        const float v = -position.y;
-        inside = inside && low <= v && v < high;
-        position.y = -LimitInside(v, low, high, factor);
-    }
-    return inside;
+    // One axis: the window's offset (the negated position) held to its bound, when it has one.
+    auto limit = [factor](float& pos, int boundSize, float boundStart, float base, int size) {
+        if (boundSize < 1)
+        {
+            return true;
+        }
+        const float low = boundStart - base;
+        const float high = low + (float)std::max(boundSize - size, 0);
+        const float v = -pos;
+        pos = -LimitInside(v, low, high, factor);
+        return low <= v && v < high;
+    };
+    const bool insideX = limit(position.x, m_nBoundW, m_fBoundX, m_fBaseX, m_nW);
+    const bool insideY = limit(position.y, m_nBoundH, m_fBoundY, m_fBaseY, m_nH);
+    return insideX && insideY;
 }
 
 V3D_NO_VPTR_CHECK bool CWinUI::OnScroll(CTouch& touch)

@@ -9,6 +9,7 @@
 
 #include "app/host/resource_host.h"
 #include "engine/core/font.h"
+#include "tests/support/label_box.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,13 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The box is followed by guard bytes that must come back untouched.
     const size_t bytes = (size_t)w * h * 4;
     std::vector<uint8_t> buffer(bytes + 64, 0xA5);
-    Vantor3D::TextureDescription desc;
-    desc.format = Vantor3D::PF_RGBA;
-    desc.bitsPerComponent = 8;
-    desc.bitsPerPixel = 32;
-    desc.width = w;
-    desc.height = h;
-    desc.buffer = buffer.data();
+    Vantor3D::TextureDescription desc = LabelBox(buffer.data(), w, h);
     host->OutputTextLabel(text.c_str(), desc, font);
     for (size_t i = bytes; i < buffer.size(); ++i)
     {

@@ -9,8 +9,8 @@ mkdir -p "$work/seeds/image" "$work/seeds/label" "$work/corpus/image" "$work/cor
 cp "$src/tests/fixtures/host/"* "$work/seeds/image/"
 printf '\x40\x20\x02\x10\x18\x01Dice Bowl' >"$work/seeds/label/plain"
 printf '\x05\x05\x04\x30\x30\x02\xe9\xaa\xb0\xe5\xad\x90 wrapped text' >"$work/seeds/label/cjk"
-# Fontconfig and Pango keep their caches for the life of the process.
-export LSAN_OPTIONS="suppressions=$src/fuzz/host/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The caches Fontconfig and Pango keep for the life of the process are in the list every
+# program of this build has compiled in (cmake/lsan-suppressions.txt).
 export MESA_GLES_VERSION_OVERRIDE=2.0
 cd "$work"
 status=0

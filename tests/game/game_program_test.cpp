@@ -20,6 +20,7 @@
 
 #include "tests/render/golden_image.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/xvfb_script.h"
 
 namespace
 {
@@ -251,18 +252,8 @@ TEST_F(GameProgramTest, UnderXvfbADragOnTheTableThrowsAndTheBackKeyClosesTheDice
         s << "#!/bin/bash\n"
              "set -u\n"
              "log=$3; shot=$4\n"
-             // Xvfb picks a free display itself and names it, so tests running side by side never race
-             // for one.
-             "dfile=$(mktemp)\n"
-             "Xvfb -displayfd 3 -screen 0 300x400x24 -nolisten tcp 3>\"$dfile\" >/dev/null 2>&1 &\n"
-             "xvfb=$!\n"
-             "for i in $(seq 1 100); do [ -s \"$dfile\" ] && break; sleep 0.1; done\n"
-             "disp=:$(head -1 \"$dfile\"); rm -f \"$dfile\"\n"
-             "[ \"$disp\" != : ] || { echo 'Xvfb did not start' >&2; exit 3; }\n"
-             "app=''\n"
-             "trap 'kill $app $xvfb 2>/dev/null; wait 2>/dev/null' EXIT\n"
-             "for i in $(seq 1 100); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done\n"
-             "DISPLAY=$disp XDG_DATA_HOME=\"$5\" \"$1\" --verbose --size 180x320 --resources \"$2\" 2>\"$log\" &\n"
+          << XvfbScriptStart("300x400x24")
+          << "DISPLAY=$disp XDG_DATA_HOME=\"$5\" \"$1\" --verbose --size 180x320 --resources \"$2\" 2>\"$log\" &\n"
              "app=$!\n"
              "win=$(DISPLAY=$disp timeout 10 xdotool search --sync --name 'Dice Bowl' | head -1)\n"
              "[ -n \"$win\" ] || { echo 'no window' >&2; exit 4; }\n"

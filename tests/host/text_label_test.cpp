@@ -11,6 +11,7 @@
 #include "engine/core/font.h"
 #include "platform/host/text_renderer.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/label_box.h"
 
 namespace
 {
@@ -51,18 +52,8 @@ protected:
     std::vector<uint8_t> Label(const char* text, int w, int h, uint32_t mode, int lines = 1)
     {
         std::vector<uint8_t> buffer((size_t)w * h * 4, SENTINEL);
-        Vantor3D::TextureDescription desc;
-        desc.format = Vantor3D::PF_RGBA;
-        desc.bitsPerComponent = 8;
-        desc.bitsPerPixel = 32;
-        desc.width = w;
-        desc.height = h;
-        desc.buffer = buffer.data();
-        SFont font;
-        font.m_nMode = mode;
-        font.m_fSize = 24.0f;
-        font.m_numLine = lines;
-        EXPECT_EQ(m_host.OutputTextLabel(text, desc, font), 0);
+        Vantor3D::TextureDescription desc = LabelBox(buffer.data(), w, h);
+        EXPECT_EQ(m_host.OutputTextLabel(text, desc, LabelFont(mode, 24.0f, lines)), 0);
         return buffer;
     }
 

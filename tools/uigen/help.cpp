@@ -181,12 +181,7 @@ double PaintHelp(const SHelpText& t, cairo_t* cr, double k)
     // The card: ivory paper, gold edge.
     SoftShadow(cr, 10, 10, kWidth - 20, kHeight - 20, 34, 9, 0.55);
     RoundedRect(cr, 10, 8, kWidth - 20, kHeight - 20, 34);
-    cairo_pattern_t* paper = cairo_pattern_create_linear(0, 0, 0, kHeight);
-    cairo_pattern_add_color_stop_rgb(paper, 0.0, 0.99, 0.97, 0.91);
-    cairo_pattern_add_color_stop_rgb(paper, 1.0, 0.93, 0.88, 0.77);
-    cairo_set_source(cr, paper);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(paper);
+    FillLinear(cr, 0, 0, 0, kHeight, {{0.0, {0.99, 0.97, 0.91}, 1.0}, {1.0, {0.93, 0.88, 0.77}, 1.0}}, true);
     cairo_set_line_width(cr, 5);
     SetColor(cr, kGold);
     cairo_stroke(cr);
@@ -196,12 +191,7 @@ double PaintHelp(const SHelpText& t, cairo_t* cr, double k)
     RoundedRect(cr, 10, 8, kWidth - 20, kHeight - 20, 34);
     cairo_clip(cr);
     cairo_rectangle(cr, 0, 0, kWidth, 112);
-    cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, 112);
-    cairo_pattern_add_color_stop_rgb(band, 0.0, kLacquer.r, kLacquer.g, kLacquer.b);
-    cairo_pattern_add_color_stop_rgb(band, 1.0, kLacquerDark.r, kLacquerDark.g, kLacquerDark.b);
-    cairo_set_source(cr, band);
-    cairo_fill(cr);
-    cairo_pattern_destroy(band);
+    FillLinear(cr, 0, 0, 0, 112, {{0.0, kLacquer, 1.0}, {1.0, kLacquerDark, 1.0}});
     cairo_rectangle(cr, 0, 110, kWidth, 4);
     SetColor(cr, kGold);
     cairo_fill(cr);

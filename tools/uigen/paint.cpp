@@ -47,6 +47,25 @@ void SetColor(cairo_t* cr, const SRgb& c, double alpha)
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<SStop> stops, bool keep)
+{
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const SStop& stop : stops)
+    {
+        cairo_pattern_add_color_stop_rgba(gradient, stop.at, stop.color.r, stop.color.g, stop.color.b, stop.alpha);
+    }
+    cairo_set_source(cr, gradient);
+    if (keep)
+    {
+        cairo_fill_preserve(cr);
+    }
+    else
+    {
+        cairo_fill(cr);
+    }
+    cairo_pattern_destroy(gradient);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     r = std::fmin(r, std::fmin(w, h) * 0.5);
@@ -74,23 +93,12 @@ void LacquerBody(cairo_t* cr, double x, double y, double w, double h, double r, 
 {
     // Gold rim.
     RoundedRect(cr, x, y, w, h, r);
-    cairo_pattern_t* rim = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(rim, 0.0, 1.0, 0.9, 0.6);
-    cairo_pattern_add_color_stop_rgb(rim, 0.5, kGold.r, kGold.g, kGold.b);
-    cairo_pattern_add_color_stop_rgb(rim, 1.0, kGoldDark.r, kGoldDark.g, kGoldDark.b);
-    cairo_set_source(cr, rim);
-    cairo_fill(cr);
-    cairo_pattern_destroy(rim);
+    FillLinear(cr, 0, y, 0, y + h, {{0.0, {1.0, 0.9, 0.6}, 1.0}, {0.5, kGold, 1.0}, {1.0, kGoldDark, 1.0}});
 
     // Lacquer face.
     const double inset = std::fmax(3.0, std::fmin(w, h) * 0.05);
     RoundedRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, r - inset);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0, y + inset, 0, y + h - inset);
-    cairo_pattern_add_color_stop_rgb(face, 0.0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(face, 1.0, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, face);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
+    FillLinear(cr, 0, y + inset, 0, y + h - inset, {{0.0, top, 1.0}, {1.0, bottom, 1.0}}, true);
     cairo_set_line_width(cr, 1.5);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_stroke(cr);
@@ -101,12 +109,7 @@ void LacquerBody(cairo_t* cr, double x, double y, double w, double h, double r, 
     cairo_clip(cr);
     const double gh = (h - 2 * inset) * 0.5;
     RoundedRect(cr, x + inset * 2, y + inset * 1.6, w - 4 * inset, gh, r - inset * 1.5);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y + inset, 0, y + inset + gh);
-    cairo_pattern_add_color_stop_rgba(gloss, 0.0, 1, 1, 1, 0.42);
-    cairo_pattern_add_color_stop_rgba(gloss, 1.0, 1, 1, 1, 0.03);
-    cairo_set_source(cr, gloss);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    FillLinear(cr, 0, y + inset, 0, y + inset + gh, {{0.0, {1, 1, 1}, 0.42}, {1.0, {1, 1, 1}, 0.03}});
     cairo_restore(cr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace UiGen
@@ -47,6 +48,18 @@ private:
 };
 
 void SetColor(cairo_t* cr, const SRgb& c, double alpha = 1.0);
+
+// A colour stop of a gradient: where along it (0 to 1), the colour and its opacity.
+struct SStop
+{
+    double at;
+    SRgb color;
+    double alpha;
+};
+// Fills the current path with the linear gradient from (x0, y0) to (x1, y1) through the stops;
+// with keep the path stays for a stroke after.
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<SStop> stops,
+                bool keep = false);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A soft shadow under a rounded rectangle: several widening, fading outlines.
 void SoftShadow(cairo_t* cr, double x, double y, double w, double h, double r, double spread, double alpha);

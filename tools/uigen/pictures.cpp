@@ -261,13 +261,9 @@ bool Logo(const std::string& out)
     cairo_set_line_width(cr, 10);
     SetColor(cr, kLacquerDark);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* gold = cairo_pattern_create_linear(0, y + 20, 0, y + h - 20);
-    cairo_pattern_add_color_stop_rgb(gold, 0.0, 1.0, 0.93, 0.66);
-    cairo_pattern_add_color_stop_rgb(gold, 0.55, kGold.r, kGold.g, kGold.b);
-    cairo_pattern_add_color_stop_rgb(gold, 1.0, 0.78, 0.52, 0.18);
-    cairo_set_source(cr, gold);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gold);
+    FillLinear(cr, 0, y + 20, 0, y + h - 20, {{0.0, {1.0, 0.93, 0.66}, 1.0},
+                                              {0.55, kGold, 1.0},
+                                              {1.0, {0.78, 0.52, 0.18}, 1.0}});
     g_object_unref(layout);
     return canvas.Save(out + "/logo.png");
 }
@@ -277,12 +273,7 @@ bool Panel(const std::string& out, const std::string& name, int w, int h, double
     CCanvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     RoundedRect(cr, 6, 6, w - 12, h - 12, 36);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(fill, 0.0, 0.16, 0.07, 0.05, alpha);
-    cairo_pattern_add_color_stop_rgba(fill, 1.0, 0.08, 0.03, 0.03, alpha);
-    cairo_set_source(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
+    FillLinear(cr, 0, 0, 0, h, {{0.0, {0.16, 0.07, 0.05}, alpha}, {1.0, {0.08, 0.03, 0.03}, alpha}}, true);
     cairo_set_line_width(cr, 3);
     SetColor(cr, kGold, 0.75);
     cairo_stroke(cr);
@@ -298,21 +289,11 @@ bool Bar(const std::string& out)
     CCanvas canvas(800, 200);
     cairo_t* cr = canvas.cr();
     cairo_rectangle(cr, 0, 0, 800, 200);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, 200);
-    cairo_pattern_add_color_stop_rgba(fill, 0.0, 0.1, 0.04, 0.03, 0.0);
-    cairo_pattern_add_color_stop_rgba(fill, 0.35, 0.1, 0.04, 0.03, 0.55);
-    cairo_pattern_add_color_stop_rgba(fill, 1.0, 0.06, 0.02, 0.02, 0.8);
-    cairo_set_source(cr, fill);
-    cairo_fill(cr);
-    cairo_pattern_destroy(fill);
+    FillLinear(cr, 0, 0, 0, 200, {{0.0, {0.1, 0.04, 0.03}, 0.0},
+                                  {0.35, {0.1, 0.04, 0.03}, 0.55},
+                                  {1.0, {0.06, 0.02, 0.02}, 0.8}});
     cairo_rectangle(cr, 40, 56, 720, 2);
-    cairo_pattern_t* line = cairo_pattern_create_linear(40, 0, 760, 0);
-    cairo_pattern_add_color_stop_rgba(line, 0.0, kGold.r, kGold.g, kGold.b, 0.0);
-    cairo_pattern_add_color_stop_rgba(line, 0.5, kGold.r, kGold.g, kGold.b, 0.8);
-    cairo_pattern_add_color_stop_rgba(line, 1.0, kGold.r, kGold.g, kGold.b, 0.0);
-    cairo_set_source(cr, line);
-    cairo_fill(cr);
-    cairo_pattern_destroy(line);
+    FillLinear(cr, 40, 0, 760, 0, {{0.0, kGold, 0.0}, {0.5, kGold, 0.8}, {1.0, kGold, 0.0}});
     return canvas.Save(out + "/bar.png");
 }
 
@@ -321,12 +302,7 @@ bool Row(const std::string& out)
     CCanvas canvas(300, 56);
     cairo_t* cr = canvas.cr();
     RoundedRect(cr, 2, 2, 296, 52, 26);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 300, 0);
-    cairo_pattern_add_color_stop_rgba(fill, 0.0, 0.1, 0.03, 0.02, 0.72);
-    cairo_pattern_add_color_stop_rgba(fill, 1.0, 0.1, 0.03, 0.02, 0.35);
-    cairo_set_source(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
+    FillLinear(cr, 0, 0, 300, 0, {{0.0, {0.1, 0.03, 0.02}, 0.72}, {1.0, {0.1, 0.03, 0.02}, 0.35}}, true);
     cairo_set_line_width(cr, 1.5);
     SetColor(cr, kGold, 0.5);
     cairo_stroke(cr);
@@ -339,14 +315,10 @@ bool HintBand(const std::string& out)
     CCanvas canvas(720, 64);
     cairo_t* cr = canvas.cr();
     RoundedRect(cr, 2, 4, 716, 56, 28);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 720, 0);
-    cairo_pattern_add_color_stop_rgba(fill, 0.0, 0.1, 0.03, 0.02, 0.0);
-    cairo_pattern_add_color_stop_rgba(fill, 0.15, 0.1, 0.03, 0.02, 0.7);
-    cairo_pattern_add_color_stop_rgba(fill, 0.85, 0.1, 0.03, 0.02, 0.7);
-    cairo_pattern_add_color_stop_rgba(fill, 1.0, 0.1, 0.03, 0.02, 0.0);
-    cairo_set_source(cr, fill);
-    cairo_fill(cr);
-    cairo_pattern_destroy(fill);
+    FillLinear(cr, 0, 0, 720, 0, {{0.0, {0.1, 0.03, 0.02}, 0.0},
+                                  {0.15, {0.1, 0.03, 0.02}, 0.7},
+                                  {0.85, {0.1, 0.03, 0.02}, 0.7},
+                                  {1.0, {0.1, 0.03, 0.02}, 0.0}});
     return canvas.Save(out + "/hint.png");
 }
 
