@@ -33,3 +33,22 @@ inline bool MakeBenchEngine(SBenchEngine& out, int width, int height)
     out.engine->SetFBO_OS(0, 0, width, height, 3);
     return true;
 }
+
+// The program's one bench world of type TBench (an SBenchEngine): on first use the engine is
+// made, then build adds the benchmark's own part; kept to the program's end. build does not
+// run when there is no engine.
+template <class TBench>
+TBench& BenchOnce(int width, int height, void (*build)(TBench&))
+{
+    static TBench b;
+    static bool made = false;
+    if (!made)
+    {
+        made = true;
+        if (MakeBenchEngine(b, width, height))
+        {
+            build(b);
+        }
+    }
+    return b;
+}

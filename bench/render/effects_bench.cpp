@@ -37,22 +37,15 @@ struct SEffectsBench : SBenchEngine
     bool ok = false;
 };
 
-SEffectsBench& Bench()
+void BuildStage(SEffectsBench& b)
 {
-    static SEffectsBench b;
-    static bool made = false;
-    if (made)
-    {
-        return b;
-    }
-    made = true;
-    if (!MakeBenchEngine(b, kWidth, kHeight))
-    {
-        return b;
-    }
     b.stage = new CEffectsStage();
     b.ok = b.stage->Build(b.engine, kWidth, kHeight);
-    return b;
+}
+
+SEffectsBench& Bench()
+{
+    return BenchOnce(kWidth, kHeight, BuildStage);
 }
 
 void RunMode(benchmark::State& state)

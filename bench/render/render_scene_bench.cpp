@@ -199,20 +199,8 @@ struct SBench : SBenchEngine
     bool ok = false;
 };
 
-SBench& Bench()
+void BuildScene(SBench& b)
 {
-    static SBench b;
-    static bool made = false;
-    if (made)
-    {
-        return b;
-    }
-    made = true;
-    if (!MakeBenchEngine(b, kWidth, kHeight))
-    {
-        return b;
-    }
-
     b.scene = new CScene();
     CScene& scene = *b.scene;
     scene.Init();
@@ -236,12 +224,12 @@ SBench& Bench()
     std::string diePath = dir + "bench_die.pod";
     if (!PODWriteToFile(BowlScene(), bowlPath.c_str()) || !PODWriteToFile(DieScene(), diePath.c_str()))
     {
-        return b;
+        return;
     }
     CBodyModel* bowl = scene.LoadModel(bowlPath.c_str());
     if (bowl == nullptr)
     {
-        return b;
+        return;
     }
     bowl->m_flag.SetFlag(RF_REFLECT);
     bowl->m_fReflect = 0.08f;
@@ -251,7 +239,7 @@ SBench& Bench()
         CBodyModel* die = scene.LoadModel(diePath.c_str());
         if (die == nullptr)
         {
-            return b;
+            return;
         }
         die->m_pPOD->m_pMaterial[0].SetTexture(b.dice);
         die->m_pos[0] = -3.0f + 2.0f * i;
@@ -261,7 +249,11 @@ SBench& Bench()
         die->RefreshMatrix();
     }
     b.ok = true;
-    return b;
+}
+
+SBench& Bench()
+{
+    return BenchOnce(kWidth, kHeight, BuildScene);
 }
 
 // The bare side: the same programs, uniforms, textures and buffers, drawn in the same order

@@ -9,21 +9,9 @@
 #include "engine/audio/audio.h"
 #include "engine/io/directory.h"
 #include "engine/io/stream.h"
+#include "fuzz/fuzz_check.h"
 
 using namespace Vantor3D;
-
-namespace
-{
-
-void Check(bool ok)
-{
-    if (!ok)
-    {
-        abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/host/utf8.h"
 
 namespace
 {
-
-void Check(bool ok)
-{
-    if (!ok)
-    {
-        abort();
-    }
-}
 
 // Length of the valid sequence at text, 0 when invalid.
 size_t ValidLength(const unsigned char* text, size_t length)

@@ -12,19 +12,12 @@
 
 #include "engine/io/gzip.h"
 #include "engine/io/stream.h"
+#include "fuzz/fuzz_check.h"
 
 using Vantor3D::CIOgz;
 
 namespace
 {
-
-void Check(bool ok)
-{
-    if (!ok)
-    {
-        abort();
-    }
-}
 
 const std::string& ScratchPath()
 {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/io/stream.h"
+#include "fuzz/fuzz_check.h"
 
 using Vantor3D::CIObasic;
 using Vantor3D::CIOmemory;
@@ -51,14 +52,6 @@ void MixFloat(float value)
     memcpy(&bits, &value, sizeof(bits));
     // All NaNs are one value.
     Mix(value != value ? 0x7FC00000u : bits);
-}
-
-void Check(bool ok)
-{
-    if (!ok)
-    {
-        abort();
-    }
 }
 
 void CheckTerminated(const char* text, int size)

@@ -8,22 +8,10 @@
 
 #include "engine/io/localize.h"
 #include "engine/io/stream.h"
+#include "fuzz/fuzz_check.h"
 
 using Vantor3D::CIOmemory;
 using Vantor3D::CLocalizeFile;
-
-namespace
-{
-
-void Check(bool ok)
-{
-    if (!ok)
-    {
-        abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -12,6 +12,7 @@
 #include "engine/io/host_file.h"
 #include "engine/io/package.h"
 #include "engine/io/stream.h"
+#include "fuzz/fuzz_check.h"
 
 using Vantor3D::CIOmemory;
 using Vantor3D::CPackFile;
@@ -27,14 +28,6 @@ bool ReadFuzzInput(const char* path, std::vector<unsigned char>& out)
 {
     out.assign(g_pData, g_pData + g_nSize);
     return true;
-}
-
-void Check(bool ok)
-{
-    if (!ok)
-    {
-        abort();
-    }
 }
 
 } // namespace

@@ -121,6 +121,28 @@ EPVRTError PVRTTextureLoadFromPointer(const void* pointer, size_t size, GLuint* 
     glBindTexture(target, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
+    // A mip chain that stops before 1 x 1 would leave the texture incomplete under a mip filter.
+    // The filter is set before the upload: a driver that sees the default mip filter reserves
+    // room for a whole chain of levels the file does not have.
+    const uint32_t base = loadFromLevel;
+    uint32_t w = h.u32Width >> base;
+    uint32_t hh = h.u32Height >> base;
+    uint32_t needed = 1;
+    while (w > 1 || hh > 1)
+    {
+        w >>= 1;
+        hh >>= 1;
+        ++needed;
+    }
+    const bool fullChain = h.u32MIPMapCount - base >= needed && h.u32MIPMapCount - base > 1;
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, fullChain ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (cube)
+    {
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
     std::vector<uint8_t> rgba;
     for (uint32_t level = loadFromLevel; level < h.u32MIPMapCount; ++level)
     {
@@ -152,26 +174,6 @@ EPVRTError PVRTTextureLoadFromPointer(const void* pointer, size_t size, GLuint* 
             }
         }
     }
-    // A mip chain that stops before 1 x 1 would leave the texture incomplete under a mip filter.
-    const uint32_t base = loadFromLevel;
-    uint32_t w = h.u32Width >> base;
-    uint32_t hh = h.u32Height >> base;
-    uint32_t needed = 1;
-    while (w > 1 || hh > 1)
-    {
-        w >>= 1;
-        hh >>= 1;
-        ++needed;
-    }
-    const bool fullChain = h.u32MIPMapCount - base >= needed && h.u32MIPMapCount - base > 1;
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, fullChain ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (cube)
-    {
-        glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-
     *texName = name;
     if (header)
     {

@@ -56,11 +56,6 @@ template <typename T> T At(const std::vector<uint8_t>& b, size_t offset)
     return v;
 }
 
-bool HaveProgram(const char* name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class GameProgramTest : public ::testing::Test
 {
 protected:

@@ -43,11 +43,6 @@ SRun RunShell(const std::string& args, const std::string& tag, bool withStdout =
     return r;
 }
 
-bool HaveProgram(const char* name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class ProgramTest : public ::testing::Test
 {
 protected:

@@ -5,7 +5,15 @@
 // killed with the server at the exit. Exits 3 when the server does not start; goes on once
 // xdotool reaches it.
 
+#include <cstdlib>
 #include <string>
+
+// Whether the shell finds the program (Xvfb, xdotool, ImageMagick's import), for a test to
+// skip without it.
+inline bool HaveProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 inline std::string XvfbScriptStart(const std::string& screen)
 {

@@ -21,11 +21,6 @@ namespace
 const std::string PROGRAM = std::string(V3D_BINARY_DIR) + "/dicebowl";
 const std::string OUT = std::string(V3D_BINARY_DIR) + "/tests/ui_windows";
 
-bool HaveProgram(const char* name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path);
