@@ -45,6 +45,53 @@ public:
 
     static bool IsSlot(int32_t local) { return local >= 0 && local < CStackBuffer::SIZE; }
 
+    // The handlers of these ids take their local numbers for slot numbers (0 to SIZE - 1) and
+    // check only that base + local is below the stack top; a run whose operands are not gets
+    // the plain operation instead, which faults on them as it should.
+    bool LocalsAreSlots(int id, int p) const
+    {
+        auto slot = [&](int offset) { return IsSlot(At(static_cast<long long>(p) + offset)); };
+        switch (id)
+        {
+        case FUSED_CONST_ADD_STORE:
+        case FUSED_CONST_SUB_STORE:
+        case FUSED_CONST_MUL_STORE:
+        case FUSED_CONST_DIV_STORE:
+        case FUSED_CONST_MOD_STORE:
+            return slot(4);
+        case FUSED_STEP_CONST:
+            return slot(1) && slot(6);
+        case FUSED_STEP_LOCAL:
+            return slot(1) && slot(3) && slot(6);
+        case FUSED_LOCAL_INDEX:
+        case FUSED_STORE_CONST_AT_LOCAL:
+            return slot(1);
+        case FUSED_ADD_STORE:
+        case FUSED_SUB_STORE:
+        case FUSED_MUL_STORE:
+            return slot(2);
+        case FUSED_ADD_ELEMENT:
+            return slot(1) && slot(3) && slot(8);
+        case FUSED_MULTIPLY_ADD:
+            return slot(1) && slot(3) && slot(5);
+        default:
+            break;
+        }
+        if (id >= FUSED_CONST2_STORE_ADD_ADD && id < FUSED_TEST_LOCAL_EQ)
+        {
+            return slot(7);
+        }
+        if (id >= FUSED_TEST_LOCAL_EQ && id < FUSED_TEST_CONST_EQ)
+        {
+            return slot(1) && slot(3);
+        }
+        if (id >= FUSED_TEST_CONST_EQ && id < FUSED_FOR_CC_EQ)
+        {
+            return slot(1);
+        }
+        return true;
+    }
+
     int Fuse(int p, SLoopEdge& edge) const
     {
         int32_t op = m_pCode[p];
@@ -73,6 +120,19 @@ public:
                     edge.m_nCostEdge = static_cast<uint8_t>((At(p + 1) <= 0) + (At(step + 8) <= 0));
                     edge.m_nCostBody = static_cast<uint8_t>(At(test + 8) <= 0);
                     edge.m_nCostExit = static_cast<uint8_t>(At(test + 6) <= 0);
+                    edge.m_nCostTaken = static_cast<uint8_t>(edge.m_nCostEdge + edge.m_nCostBody);
+                    edge.m_nCostLeave = static_cast<uint8_t>(edge.m_nCostEdge + edge.m_nCostExit);
+                    int32_t high = edge.m_nFrom > edge.m_nTo ? edge.m_nFrom : edge.m_nTo;
+                    high = edge.m_nTested > high ? edge.m_nTested : high;
+                    if (stepKind == 2 && edge.m_nStep > high)
+                    {
+                        high = edge.m_nStep;
+                    }
+                    if (testKind == 2 && edge.m_nAgainst > high)
+                    {
+                        high = edge.m_nAgainst;
+                    }
+                    edge.m_nHigh = high;
                     int compare = At(test + 4) - VM::K_EQ;
                     int form = (stepKind == 2 ? 2 : 0) + (testKind == 2 ? 1 : 0);
                     return FUSED_FOR_CC_EQ + compare * 4 + form;
@@ -216,6 +276,10 @@ void BuildFusedCode(const int32_t* code, int size, bool fuse, std::vector<uint8_
         }
         SLoopEdge edge;
         int id = view.Fuse(p, edge);
+        if (!view.LocalsAreSlots(id, p))
+        {
+            id = op - V3D_SCRIPT_FIRST_WORD_CODE;
+        }
         if (id >= FUSED_FOR_CC_EQ)
         {
             loopAt[static_cast<size_t>(p)] = static_cast<int32_t>(loops.size());

@@ -101,9 +101,15 @@ struct SLoopEdge
     int32_t m_nAgainst;
     int32_t m_nBody;
     int32_t m_nExit;
+    // The highest of the locals taken part: every one is a slot number and the local base is
+    // never negative, so base + m_nHigh below the stack top puts them all on the stack.
+    int32_t m_nHigh;
     uint8_t m_nCostEdge;
     uint8_t m_nCostBody;
     uint8_t m_nCostExit;
+    // The budget spent on the way into the body and on the way out (edge plus that jump).
+    uint8_t m_nCostTaken;
+    uint8_t m_nCostLeave;
 };
 
 // One handler id per position of code, plus two for the end guards. Positions with a fused

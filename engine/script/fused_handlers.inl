@@ -8,8 +8,11 @@
 // at p runs instead, so that results and faults are exactly those of the plain machine. The
 // temporaries the plain operations leave above the top are written too: code that is not
 // compiled can lower the stack below its frame and bring them back into view.
-#define V3D_SLOT_OK(local, slot) \
-    (static_cast<uint32_t>(local) < static_cast<uint32_t>(SIZE) && static_cast<unsigned>(slot) < static_cast<unsigned>(sp))
+//
+// The local numbers the handlers name with V3D_SLOT_OK were found to be slot numbers (0 to
+// SIZE - 1) when the ids were built (LocalsAreSlots), and the local base is never negative:
+// base + local is on the stack when it lies below the top.
+#define V3D_SLOT_OK(local, slot) ((void)(local), static_cast<long>(slot) < sp)
 
 fused_load2:
 {
@@ -359,7 +362,9 @@ fused_multiply_add:
     int32_t a = code[ip + 1];
     int32_t b = code[ip + 3];
     int32_t c = code[ip + 5];
-    if (sp > SIZE - 3 || !V3D_SLOT_OK(a, base + a) || !V3D_SLOT_OK(b, base + b) || !V3D_SLOT_OK(c, base + c))
+    // The three were found to be slot numbers when the ids were built, and the local base is
+    // never negative: only the stack top is left to check.
+    if (sp > SIZE - 3 || base + a >= sp || base + b >= sp || base + c >= sp)
     {
         goto op_L_ID_GET;
     }
@@ -407,7 +412,8 @@ fused_multiply_add:
 
 // K_PUSH_INT k1; op1; K_PUSH_INT k2; op2 [; L_ID_SET x] on an int: the value stays in a
 // register between the two operations instead of a round trip through the stack. A float, or
-// a second divisor the fast path does not take (0, -1), goes to the plain operations.
+// a second divisor the fast path does not take (0, -1), goes to the plain operations. The
+// stored local was found to be a slot number when the ids were built.
 #define V3D_FUSED_CONST2(label, a, b, store)                                                \
     label:                                                                                  \
     {                                                                                       \
@@ -416,7 +422,7 @@ fused_multiply_add:
         int32_t local = store ? code[ip + 7] : 0;                                           \
         if (sp < 1 || sp >= SIZE || flg[sp - 1] != 0 ||                                     \
             ((K_##b == K_DIV || K_##b == K_MOD) && (k2 == 0 || k2 == -1)) ||                \
-            (store && (!V3D_SLOT_OK(local, base + local) || base + local >= sp - 1)))      \
+            (store && base + local >= sp - 1))                                              \
         {                                                                                   \
             goto op_K_PUSH_INT;                                                             \
         }                                                                                   \
@@ -500,7 +506,7 @@ fused_multiply_add:
     label:                                                                                  \
     {                                                                                       \
         const SLoopEdge& edge = loops[loopAt[ip]];                                          \
-        if (steps < 3 || sp > SIZE - 2)                                                     \
+        if (steps < 3 || sp > SIZE - 2 || base + edge.m_nHigh >= sp)                        \
         {                                                                                   \
             goto op_K_JUMP;                                                                 \
         }                                                                                   \
@@ -509,14 +515,6 @@ fused_multiply_add:
         int sx = base + edge.m_nTested;                                                     \
         int sk = base + (localStep ? edge.m_nStep : 0);                                     \
         int sy = base + (localSecond ? edge.m_nAgainst : 0);                                \
-        if (static_cast<unsigned>(sa) >= static_cast<unsigned>(sp) ||                       \
-            static_cast<unsigned>(sb) >= static_cast<unsigned>(sp) ||                       \
-            static_cast<unsigned>(sx) >= static_cast<unsigned>(sp) ||                       \
-            (localStep && static_cast<unsigned>(sk) >= static_cast<unsigned>(sp)) ||        \
-            (localSecond && static_cast<unsigned>(sy) >= static_cast<unsigned>(sp)))        \
-        {                                                                                   \
-            goto op_K_JUMP;                                                                 \
-        }                                                                                   \
         if ((flg[sa] | flg[sb] | flg[sx] | (localStep ? flg[sk] : 0) | (localSecond ? flg[sy] : 0)) != 0) \
         {                                                                                   \
             goto op_K_JUMP;                                                                 \
@@ -533,15 +531,14 @@ fused_multiply_add:
         flg[sp] = 0;                                                                        \
         val[sp + 1] = right;                                                                \
         flg[sp + 1] = 0;                                                                    \
-        steps -= edge.m_nCostEdge;                                                          \
         if (r)                                                                              \
         {                                                                                   \
-            steps -= edge.m_nCostBody;                                                      \
+            steps -= edge.m_nCostTaken;                                                     \
             ip = edge.m_nBody;                                                              \
         }                                                                                   \
         else                                                                                \
         {                                                                                   \
-            steps -= edge.m_nCostExit;                                                      \
+            steps -= edge.m_nCostLeave;                                                     \
             ip = edge.m_nExit;                                                              \
         }                                                                                   \
         V3D_DISPATCH();                                                                     \
