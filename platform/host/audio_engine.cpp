@@ -102,7 +102,12 @@ bool NoSoundOutput()
 
 AudioEngine::AudioEngine()
 {
-    m_threadOpen = std::thread([this]() { m_bDevice = OpenDevice(); });
+    // SDL frees its per-thread error text only for threads it made itself: this one gives it
+    // back before it ends.
+    m_threadOpen = std::thread([this]() {
+        m_bDevice = OpenDevice();
+        SDL_TLSCleanup();
+    });
 }
 
 void AudioEngine::WaitForDevice()
